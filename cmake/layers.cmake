@@ -1,0 +1,18 @@
+# One static library per layer of src/. Sources are picked up by folder, so adding a file to a
+# room needs no edit here; a layer names only the layers below it that it may include.
+function(tessak_layer name)
+    cmake_parse_arguments(LAYER "" "" "DEPS;EXCLUDE" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(pattern IN LISTS LAYER_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "${pattern}")
+    endforeach()
+    if(sources)
+        add_library(tessak_${name} STATIC ${sources})
+        target_include_directories(tessak_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(tessak_${name} PUBLIC ${LAYER_DEPS})
+    else()
+        add_library(tessak_${name} INTERFACE)
+        target_include_directories(tessak_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(tessak_${name} INTERFACE ${LAYER_DEPS})
+    endif()
+endfunction()
