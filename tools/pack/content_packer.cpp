@@ -10,7 +10,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/base/object.h"
+#include "core/resources/bank.h"
 #include "core/resources/resource_id.h"
 #include "pack/writers/archive_writer.h"
 #include "pack/writers/index_writer.h"
@@ -21,6 +21,8 @@ namespace pack {
 
 namespace {
 
+// The index and the properties are read raw; they are stored as data blobs.
+constexpr std::uint32_t kDataBlobType = 0x374f8659;
 constexpr const char* kManifestName = "archive.yaml";
 // The language list offers at most this many languages.
 constexpr std::size_t kMaxLanguages = 10;
@@ -107,7 +109,7 @@ PackResult packIndex(const EntryContext& context) {
     std::string why;
     std::optional<Bytes> bytes = indexResource(table, &why);
     if (!bytes) return context.fail(why);
-    return PackedEntry{TYPE_DATA_BLOB, std::move(*bytes), false, std::move(table)};
+    return PackedEntry{kDataBlobType, std::move(*bytes), false, std::move(table)};
 }
 
 std::string_view trim(std::string_view text) {
@@ -137,7 +139,7 @@ PackResult packProperties(const EntryContext& context) {
     std::string why;
     std::optional<Bytes> bytes = propertiesText(properties, &why);
     if (!bytes) return context.fail(why);
-    return PackedEntry{TYPE_DATA_BLOB, std::move(*bytes), false, std::nullopt};
+    return PackedEntry{kDataBlobType, std::move(*bytes), false, std::nullopt};
 }
 
 PackResult packTexts(const EntryContext& context) {

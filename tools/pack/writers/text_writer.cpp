@@ -7,6 +7,8 @@ namespace pack {
 
 namespace {
 
+// UTF-8 text items; the string loader's own constant joins the engine with the string classes.
+constexpr std::uint32_t kUtf8TextType = 0xf686aadc;
 constexpr std::uint8_t kContinuationMask = 0xC0;
 constexpr std::uint8_t kContinuationTag = 0x80;
 
@@ -69,7 +71,7 @@ std::optional<Bytes> encodeText(std::string_view utf8, TextEncoding encoding, st
 }
 
 std::uint32_t textResourceType(TextEncoding encoding) {
-    return encoding == TextEncoding::Utf8 ? RES_TYPE_UTF8_STRING : TYPE_STRING;
+    return encoding == TextEncoding::Utf8 ? kUtf8TextType : TYPE_STRING;
 }
 
 std::optional<Bytes> languageBank(const std::vector<TextItem>& texts, std::string* error) {
