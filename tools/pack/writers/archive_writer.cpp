@@ -22,11 +22,11 @@ struct Range {
 }  // namespace
 
 Bytes entryHeader(std::uint16_t length, std::uint8_t flags) {
-    Bytes out;
-    putU16(out, length);
-    putU8(out, flags);
-    putU8(out, 0);
-    out.resize(length < ENTRY_HEADER_MIN_SIZE ? ENTRY_HEADER_MIN_SIZE : length, 0);
+    // u16 length, u8 flags, u8 unused, then zero padding up to the length.
+    Bytes out(length < ENTRY_HEADER_MIN_SIZE ? ENTRY_HEADER_MIN_SIZE : length, 0);
+    out[0] = static_cast<std::uint8_t>(length);
+    out[1] = static_cast<std::uint8_t>(length >> 8);
+    out[2] = flags;
     return out;
 }
 
