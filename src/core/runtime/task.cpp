@@ -233,6 +233,8 @@ void TaskGroup::run() {
     PriorityListNode* node = head();
     while (node != end()) {
         if (node->m_payload == nullptr) {
+            // A node without a payload would name a resource that carries its task. Nothing puts
+            // one into a task group, and without a resource to be had the node is passed over.
             node = node->m_next;
             continue;
         }

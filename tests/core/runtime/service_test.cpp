@@ -180,3 +180,21 @@ TEST_F(ServiceTest, NewSessionStateIsBlank) {
     EXPECT_EQ(session->m_sessionScore, 0);
     EXPECT_EQ(getSessionState(), session);
 }
+
+TEST(EngineBase, DestructorDeletesWhatShutDownLeft) {
+    {
+        TestEngine engine;
+        engine.m_services = std::make_unique<ServiceRegistry>();
+        engine.m_services->init(SERVICE_REGISTRY_BUCKET_HINT, SERVICE_REGISTRY_ENTRY_BLOCKS, true);
+        createBlockPools();
+        engine.m_frameClock = std::make_unique<FrameClock>(engine);
+        engine.m_frameClock->init();
+        getIdCounterService();
+        getNullService();
+        getRandomService();
+        postEvent(nullptr, EVENT_REDRAW, 0, 0, 0);
+        // Leak checking holds the rest: nothing may outlive the engine.
+    }
+    EXPECT_EQ(Engine::current(), nullptr);
+    EXPECT_EQ(getIdCounterService(), nullptr);
+}
