@@ -23,7 +23,7 @@ TEST_F(FrameClockTest, MeasuresEachFrameCappedAtOneSecond) {
 }
 
 TEST_F(FrameClockTest, MeasuresAcrossTheWrapOfTheTickCount) {
-    m_clock.m_ms = 0xffffffe0;
+    m_platform.clock.setTickCount(0xffffffe0);
     startClock();
     tickAfter(0x40);
     EXPECT_EQ(m_engine->m_frameClock->m_frameMs, 0x40);
@@ -54,7 +54,7 @@ TEST_F(FrameClockTest, ResumeRendersFirstAndNeverCountsThePause) {
     EXPECT_EQ(m_engine->m_updates, 1);
     EXPECT_EQ(m_engine->m_renders, 1);
 
-    m_clock.m_ms += 30000;  // half a minute away
+    m_platform.clock.advance(30000);  // half a minute away
     m_engine->handleEvent(EVENT_RESUME, 0, 0);
     tickAfter(40);
     EXPECT_EQ(m_engine->m_updates, 1);

@@ -25,7 +25,7 @@ protected:
     // One host tick: the queued key events are sent, then the frame runs.
     void hostTick(std::uint32_t ms, std::vector<std::uint32_t> keyEvents = {},
                   std::int32_t key = GAME_KEY_SELECT) {
-        m_clock.m_ms += ms;
+        m_platform.clock.advance(ms);
         for (std::uint32_t code : keyEvents) m_engine->handleEvent(code, key, 0);
         m_engine->tick();
     }
@@ -48,8 +48,9 @@ TEST_F(KeyBindingTest, PressFiresOnceOnTheSameTicksFrame) {
     const Delivery& d = deliveries()[0];
     EXPECT_EQ(d.code, ACTION_SELECT);
     EXPECT_EQ(d.a, GAME_KEY_SELECT);
-    EXPECT_EQ(static_cast<std::uint32_t>(d.b), m_clock.m_ms - 21 * 60);  // the tick count at the press
-    EXPECT_EQ(d.updatesBefore, 0);                                       // before that frame's update
+    EXPECT_EQ(static_cast<std::uint32_t>(d.b),
+              m_platform.clock.tickCountMs() - 21 * 60);  // the tick count at the press
+    EXPECT_EQ(d.updatesBefore, 0);                        // before that frame's update
 }
 
 TEST_F(KeyBindingTest, OtherKeysLeaveTheBindingAlone) {
