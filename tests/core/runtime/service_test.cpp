@@ -117,6 +117,8 @@ TEST_F(ServiceTest, RangeStaysWithinItsBounds) {
     random->seed(77);
     std::mt19937 reference(77);
     EXPECT_EQ(random->range(0, 9), static_cast<std::int32_t>(reference() % 10));
+    // The whole 32-bit range has no modulus to take.
+    EXPECT_EQ(random->range(INT32_MIN, INT32_MAX), static_cast<std::int32_t>(INT32_MIN + reference()));
 }
 
 TEST(EventPools, AnUnsizedPoolIsRegisteredEmptyAndSizedLater) {
