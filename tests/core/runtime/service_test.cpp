@@ -90,7 +90,7 @@ TEST(RandomService, MatchesTheReferenceGenerator) {
 }
 
 TEST_F(ServiceTest, NewGeneratorsSeedWithTheWallClockSecond) {
-    m_clock.m_seconds = 1234567;
+    m_platform.clock.setCurrentTime(1234567);
     RandomService first;
     RandomService second;
     std::mt19937 reference(1234567);
