@@ -15,7 +15,8 @@
 namespace {
 
 std::int32_t gameAppEventCallback(Event& event, EventListener& listener) {
-    return static_cast<GameApp*>(listener.m_owner)->onEvent(event.m_eventId, event.intParam(0), event.intParam(1));
+    return static_cast<GameApp*>(listener.m_owner)
+        ->onEvent(event.m_eventId, event.intParam(0), event.intParam(1));
 }
 
 // The directory entry under `key`, removed from the directory and deleted with its payload.

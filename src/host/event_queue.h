@@ -12,6 +12,8 @@ struct HostEvent {
     std::uint32_t code = 0;
     std::int32_t a = 0;
     std::int32_t b = 0;
+
+    bool operator==(const HostEvent&) const = default;
 };
 
 // The array is allocated at the first append and never grows: a tick's worth of input fits in it

@@ -18,13 +18,17 @@ constexpr std::uint32_t kPhoneIncomingCall = 0x10000;
 
 }  // namespace
 
-MobileApplication::MobileApplication() { g_mobileApplication = this; }
+MobileApplication::MobileApplication() {
+    g_mobileApplication = this;
+}
 
 MobileApplication::~MobileApplication() {
     if (g_mobileApplication == this) g_mobileApplication = nullptr;
 }
 
-std::unique_ptr<MobileApplication> createApplication() { return std::make_unique<MobileApplication>(); }
+std::unique_ptr<MobileApplication> createApplication() {
+    return std::make_unique<MobileApplication>();
+}
 
 int MobileApplication::run() {
     int result = 1;
@@ -127,41 +131,57 @@ int windowProc(const platform::WindowMessage& message) {
 int MobileApplication::handleMessage(const platform::WindowMessage& message) {
     using platform::MessageKind;
     switch (message.kind) {
-    case MessageKind::Close: quit(); return 1;
-    case MessageKind::Activate: handleActivate(message.state); return 0;
-    case MessageKind::FocusGained: m_isForeground = true; return 0;
-    case MessageKind::FocusLost: m_isForeground = false; return 0;
-    case MessageKind::Paint:
-        // One redraw per tick, however often the window is exposed.
-        if (!m_paintPending) {
-            m_events.push(EVENT_REDRAW, 0, 0);
-            m_paintPending = true;
-        }
-        return 1;
-    case MessageKind::SettingChange:
-        if (message.code == platform::kSettingsReset) {
-            const platform::Window::Size screen = m_hwnd->screenSize();
-            m_screenWidth = screen.width;
-            m_screenHeight = screen.height;
-            m_events.push(EVENT_DISPLAY_CHANGED, 0, 0);
-            m_events.push(EVENT_SCREEN_RESIZED, 0, 0);
-            m_events.push(EVENT_REDRAW, 0, 0);
-        }
-        return 0;
-    case MessageKind::Resized:
-        m_screenWidth = message.width;
-        m_screenHeight = message.height;
-        m_hwnd->invalidate();
-        return 1;
-    case MessageKind::KeyDown: handleKeyDown(message); return 0;
-    case MessageKind::KeyUp: handleKeyUp(message); return 0;
-    case MessageKind::PointerMove:
-    case MessageKind::PointerDown:
-    case MessageKind::PointerUp:
-    case MessageKind::PointerDoubleClick: handlePointer(message); return 0;
-    case MessageKind::App: return handleAppMessage(message);
-    case MessageKind::None:
-    case MessageKind::Quit: return 0;
+        case MessageKind::Close:
+            quit();
+            return 1;
+        case MessageKind::Activate:
+            handleActivate(message.state);
+            return 0;
+        case MessageKind::FocusGained:
+            m_isForeground = true;
+            return 0;
+        case MessageKind::FocusLost:
+            m_isForeground = false;
+            return 0;
+        case MessageKind::Paint:
+            // One redraw per tick, however often the window is exposed.
+            if (!m_paintPending) {
+                m_events.push(EVENT_REDRAW, 0, 0);
+                m_paintPending = true;
+            }
+            return 1;
+        case MessageKind::SettingChange:
+            if (message.code == platform::kSettingsReset) {
+                const platform::Window::Size screen = m_hwnd->screenSize();
+                m_screenWidth = screen.width;
+                m_screenHeight = screen.height;
+                m_events.push(EVENT_DISPLAY_CHANGED, 0, 0);
+                m_events.push(EVENT_SCREEN_RESIZED, 0, 0);
+                m_events.push(EVENT_REDRAW, 0, 0);
+            }
+            return 0;
+        case MessageKind::Resized:
+            m_screenWidth = message.width;
+            m_screenHeight = message.height;
+            m_hwnd->invalidate();
+            return 1;
+        case MessageKind::KeyDown:
+            handleKeyDown(message);
+            return 0;
+        case MessageKind::KeyUp:
+            handleKeyUp(message);
+            return 0;
+        case MessageKind::PointerMove:
+        case MessageKind::PointerDown:
+        case MessageKind::PointerUp:
+        case MessageKind::PointerDoubleClick:
+            handlePointer(message);
+            return 0;
+        case MessageKind::App:
+            return handleAppMessage(message);
+        case MessageKind::None:
+        case MessageKind::Quit:
+            return 0;
     }
     return 0;
 }
@@ -190,18 +210,21 @@ void MobileApplication::handleActivate(platform::ActivationState state) {
 
 int MobileApplication::handleAppMessage(const platform::WindowMessage& message) {
     switch (message.code) {
-    case MSG_TICK:
-        // A tick that was already under way when the timer was killed finds it disarmed.
-        if (m_timerArmed) {
-            flushEvents();
-            startTickTimer();
-        }
-        return 1;
-    case MSG_EXTERNAL_EVENT: m_events.push(EVENT_EXTERNAL, 0, 0); return 1;
-    case MSG_PHONE_STATUS:
-        // A call coming in takes the screen: frames go on undrawn until the window is back.
-        if ((message.param & kPhoneIncomingCall) != 0) m_isForeground = false;
-        return 0;
-    default: return 0;
+        case MSG_TICK:
+            // A tick that was already under way when the timer was killed finds it disarmed.
+            if (m_timerArmed) {
+                flushEvents();
+                startTickTimer();
+            }
+            return 1;
+        case MSG_EXTERNAL_EVENT:
+            m_events.push(EVENT_EXTERNAL, 0, 0);
+            return 1;
+        case MSG_PHONE_STATUS:
+            // A call coming in takes the screen: frames go on undrawn until the window is back.
+            if ((message.param & kPhoneIncomingCall) != 0) m_isForeground = false;
+            return 0;
+        default:
+            return 0;
     }
 }

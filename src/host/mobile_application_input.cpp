@@ -70,7 +70,8 @@ std::int32_t MobileApplication::mapKey(std::uint32_t virtualKey) const {
         // The device's own key map comes first; an entry without a game key swallows its key.
         for (std::int32_t i = 0; i < game->m_keyMapCount; ++i) {
             const KeyMapEntry& entry = game->m_keyMap[i];
-            if ((static_cast<std::uint32_t>(static_cast<std::uint16_t>(entry.virtualKey))) == (virtualKey & kVkKeyMask)) {
+            if ((static_cast<std::uint32_t>(static_cast<std::uint16_t>(entry.virtualKey))) ==
+                (virtualKey & kVkKeyMask)) {
                 return entry.gameKey;
             }
         }
@@ -116,13 +117,20 @@ void MobileApplication::handlePointer(const platform::WindowMessage& message) {
     const std::int32_t point = packPoint(x, y);
     const auto button = static_cast<std::int32_t>(message.button);
     switch (message.kind) {
-    case platform::MessageKind::PointerMove:
-        m_events.push(EVENT_POINTER_MOVE, static_cast<std::int32_t>(message.buttons), point);
-        return;
-    case platform::MessageKind::PointerDown: m_events.push(EVENT_POINTER_DOWN, button, point); return;
-    case platform::MessageKind::PointerUp: m_events.push(EVENT_POINTER_UP, button, point); return;
-    case platform::MessageKind::PointerDoubleClick: m_events.push(EVENT_POINTER_DOUBLE_CLICK, button, point); return;
-    default: return;
+        case platform::MessageKind::PointerMove:
+            m_events.push(EVENT_POINTER_MOVE, static_cast<std::int32_t>(message.buttons), point);
+            return;
+        case platform::MessageKind::PointerDown:
+            m_events.push(EVENT_POINTER_DOWN, button, point);
+            return;
+        case platform::MessageKind::PointerUp:
+            m_events.push(EVENT_POINTER_UP, button, point);
+            return;
+        case platform::MessageKind::PointerDoubleClick:
+            m_events.push(EVENT_POINTER_DOUBLE_CLICK, button, point);
+            return;
+        default:
+            return;
     }
 }
 
@@ -134,19 +142,20 @@ void MobileApplication::rotatePoint(std::int32_t& x, std::int32_t& y) const {
     const std::int32_t oldX = x;
     const std::int32_t oldY = y;
     switch (device->m_orientation) {
-    case ORIENTATION_QUARTER:
-        x = h - oldY;
-        y = oldX;
-        return;
-    case ORIENTATION_HALF:
-        x = w - oldX;
-        y = h - oldY;
-        return;
-    case ORIENTATION_THREE_QUARTER:
-        x = oldY;
-        y = w - oldX;
-        return;
-    default: return;
+        case ORIENTATION_QUARTER:
+            x = h - oldY;
+            y = oldX;
+            return;
+        case ORIENTATION_HALF:
+            x = w - oldX;
+            y = h - oldY;
+            return;
+        case ORIENTATION_THREE_QUARTER:
+            x = oldY;
+            y = w - oldX;
+            return;
+        default:
+            return;
     }
 }
 

@@ -14,21 +14,21 @@ namespace platform {
 // pixels, before the host rotates and scales them.
 enum class MessageKind : std::uint8_t {
     None,
-    Quit,            // the message loop ends
-    Close,           // the user closed the window
-    Activate,        // activation changed: `state` is one of the ActivationState values
-    FocusGained,     // the window now receives the keys
-    FocusLost,       // another window has the keys
-    Paint,           // part of the window must be drawn again
-    SettingChange,   // a system setting changed: `code` says which
-    Resized,         // the window's client area is now `width` x `height`
-    KeyDown,         // `key` went down; `repeat` marks the automatic repeats of a held key
-    KeyUp,           // `key` went up (it was down before)
-    PointerMove,     // `buttons` held (ButtonMask), at (x, y)
-    PointerDown,     // `button` (Button) went down at (x, y)
-    PointerUp,       // `button` went up at (x, y)
+    Quit,                // the message loop ends
+    Close,               // the user closed the window
+    Activate,            // activation changed: `state` is one of the ActivationState values
+    FocusGained,         // the window now receives the keys
+    FocusLost,           // another window has the keys
+    Paint,               // part of the window must be drawn again
+    SettingChange,       // a system setting changed: `code` says which
+    Resized,             // the window's client area is now `width` x `height`
+    KeyDown,             // `key` went down; `repeat` marks the automatic repeats of a held key
+    KeyUp,               // `key` went up (it was down before)
+    PointerMove,         // `buttons` held (ButtonMask), at (x, y)
+    PointerDown,         // `button` (Button) went down at (x, y)
+    PointerUp,           // `button` went up at (x, y)
     PointerDoubleClick,  // the second press of `button` within the double-click time
-    App,             // the program's own message `code` with `param`, posted by itself
+    App,                 // the program's own message `code` with `param`, posted by itself
 };
 
 enum class ActivationState : std::uint8_t { Inactive = 0, Active = 1, ClickActive = 2 };

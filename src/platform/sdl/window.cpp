@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/sdl/host_path.h"
 #include "platform/sdl/window_instance.h"
 
 namespace platform::sdl {
@@ -21,50 +22,6 @@ constexpr Window::Size kHandsetScreen = {480, 640};
 
 // What our own SDL events carry in their code.
 enum class UserEvent : Sint32 { App, Quit, Raise, Paint };
-
-constexpr char32_t kSurrogateFirst = 0xD800;
-constexpr char32_t kLowSurrogateFirst = 0xDC00;
-constexpr char32_t kSurrogateEnd = 0xE000;
-constexpr char32_t kReplacement = 0xFFFD;
-
-std::string toUtf8(const std::u16string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= kSurrogateFirst && c < kLowSurrogateFirst && i + 1 < text.size() &&
-            text[i + 1] >= kLowSurrogateFirst && text[i + 1] < kSurrogateEnd) {
-            c = 0x10000 + ((c - kSurrogateFirst) << 10) + (text[i + 1] - kLowSurrogateFirst);
-            ++i;
-        } else if (c >= kSurrogateFirst && c < kSurrogateEnd) {
-            c = kReplacement;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-// An engine path ("\" separated) as the host's own path.
-std::string nativePath(const std::u16string& enginePath) {
-    std::string path = toUtf8(enginePath);
-    for (char& c : path) {
-        if (c == '\\') c = '/';
-    }
-    return path;
-}
 
 // The armed one-shot timers. SDL runs their callbacks on its timer thread, where a timer may fire
 // while the window's thread disarms it, so both sides go through this table under its lock, and
@@ -108,10 +65,15 @@ void pushUserEvent(UserEvent what, std::uint32_t code = 0, std::uint32_t param =
 Button buttonFor(Uint8 sdlButton, bool& known) {
     known = true;
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return Button::Left;
-    case SDL_BUTTON_RIGHT: return Button::Right;
-    case SDL_BUTTON_MIDDLE: return Button::Middle;
-    default: known = false; return Button::Left;
+        case SDL_BUTTON_LEFT:
+            return Button::Left;
+        case SDL_BUTTON_RIGHT:
+            return Button::Right;
+        case SDL_BUTTON_MIDDLE:
+            return Button::Middle;
+        default:
+            known = false;
+            return Button::Left;
     }
 }
 
@@ -139,7 +101,8 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::raiseRunningInstance(const std::u16string& title) {
     bool otherRunning = false;
-    m_instance = InstanceLock::acquire(toUtf8(title), [] { pushUserEvent(UserEvent::Raise); }, otherRunning);
+    m_instance = InstanceLock::acquire(
+        toUtf8(title), [] { pushUserEvent(UserEvent::Raise); }, otherRunning);
     return otherRunning;
 }
 
@@ -169,7 +132,9 @@ void SdlWindow::unregisterClass() {
     }
 }
 
-Window::Size SdlWindow::screenSize() { return kHandsetScreen; }
+Window::Size SdlWindow::screenSize() {
+    return kHandsetScreen;
+}
 
 bool SdlWindow::create(const std::u16string& title, Size size) {
     if (!m_registered || m_window != nullptr) return false;
@@ -180,7 +145,9 @@ bool SdlWindow::create(const std::u16string& title, Size size) {
     return true;
 }
 
-void SdlWindow::invalidate() { pushUserEvent(UserEvent::Paint); }
+void SdlWindow::invalidate() {
+    pushUserEvent(UserEvent::Paint);
+}
 
 void SdlWindow::raise() {
     if (m_window == nullptr) return;
@@ -199,74 +166,84 @@ bool SdlWindow::nextMessage(WindowMessage& message) {
     return message.kind != MessageKind::Quit;
 }
 
-void SdlWindow::post(const WindowMessage& message) { pushUserEvent(UserEvent::App, message.code, message.param); }
+void SdlWindow::post(const WindowMessage& message) {
+    pushUserEvent(UserEvent::App, message.code, message.param);
+}
 
-void SdlWindow::postQuit() { pushUserEvent(UserEvent::Quit); }
+void SdlWindow::postQuit() {
+    pushUserEvent(UserEvent::Quit);
+}
 
 void SdlWindow::translate(const SDL_Event& event) {
     WindowMessage message;
     switch (event.type) {
-    case SDL_QUIT:
-        message.kind = MessageKind::Close;
-        queue(message);
-        return;
-    case SDL_WINDOWEVENT: translateWindowEvent(event.window); return;
-    case SDL_DISPLAYEVENT:
-        if (event.display.event != SDL_DISPLAYEVENT_ORIENTATION) return;
-        message.kind = MessageKind::SettingChange;
-        message.code = kSettingsReset;
-        queue(message);
-        return;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        message.key = virtualKeyFor(event.key.keysym.sym);
-        if (message.key == 0) return;
-        message.kind = event.type == SDL_KEYDOWN ? MessageKind::KeyDown : MessageKind::KeyUp;
-        message.repeat = event.key.repeat != 0;
-        queue(message);
-        return;
-    case SDL_MOUSEMOTION:
-        message.kind = MessageKind::PointerMove;
-        message.buttons = buttonMask(event.motion.state);
-        message.x = event.motion.x;
-        message.y = event.motion.y;
-        queue(message);
-        return;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        bool known = false;
-        message.button = buttonFor(event.button.button, known);
-        if (!known) return;
-        message.x = event.button.x;
-        message.y = event.button.y;
-        if (event.type == SDL_MOUSEBUTTONUP) {
-            message.kind = MessageKind::PointerUp;
-        } else {
-            // The second press of a pair is the double click; a third starts a new pair.
-            message.kind = event.button.clicks % 2 == 0 ? MessageKind::PointerDoubleClick : MessageKind::PointerDown;
+        case SDL_QUIT:
+            message.kind = MessageKind::Close;
+            queue(message);
+            return;
+        case SDL_WINDOWEVENT:
+            translateWindowEvent(event.window);
+            return;
+        case SDL_DISPLAYEVENT:
+            if (event.display.event != SDL_DISPLAYEVENT_ORIENTATION) return;
+            message.kind = MessageKind::SettingChange;
+            message.code = kSettingsReset;
+            queue(message);
+            return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            message.key = virtualKeyFor(event.key.keysym.sym);
+            if (message.key == 0) return;
+            message.kind = event.type == SDL_KEYDOWN ? MessageKind::KeyDown : MessageKind::KeyUp;
+            message.repeat = event.key.repeat != 0;
+            queue(message);
+            return;
+        case SDL_MOUSEMOTION:
+            message.kind = MessageKind::PointerMove;
+            message.buttons = buttonMask(event.motion.state);
+            message.x = event.motion.x;
+            message.y = event.motion.y;
+            queue(message);
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            bool known = false;
+            message.button = buttonFor(event.button.button, known);
+            if (!known) return;
+            message.x = event.button.x;
+            message.y = event.button.y;
+            if (event.type == SDL_MOUSEBUTTONUP) {
+                message.kind = MessageKind::PointerUp;
+            } else {
+                // The second press of a pair is the double click; a third starts a new pair.
+                message.kind =
+                    event.button.clicks % 2 == 0 ? MessageKind::PointerDoubleClick : MessageKind::PointerDown;
+            }
+            queue(message);
+            return;
         }
-        queue(message);
-        return;
-    }
-    default: break;
+        default:
+            break;
     }
     if (m_userEvent == 0 || event.type != m_userEvent) return;
     switch (static_cast<UserEvent>(event.user.code)) {
-    case UserEvent::App:
-        message.kind = MessageKind::App;
-        message.code = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(event.user.data1));
-        message.param = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(event.user.data2));
-        queue(message);
-        return;
-    case UserEvent::Quit:
-        message.kind = MessageKind::Quit;
-        queue(message);
-        return;
-    case UserEvent::Raise: raise(); return;
-    case UserEvent::Paint:
-        message.kind = MessageKind::Paint;
-        queue(message);
-        return;
+        case UserEvent::App:
+            message.kind = MessageKind::App;
+            message.code = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(event.user.data1));
+            message.param = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(event.user.data2));
+            queue(message);
+            return;
+        case UserEvent::Quit:
+            message.kind = MessageKind::Quit;
+            queue(message);
+            return;
+        case UserEvent::Raise:
+            raise();
+            return;
+        case UserEvent::Paint:
+            message.kind = MessageKind::Paint;
+            queue(message);
+            return;
     }
 }
 
@@ -274,47 +251,48 @@ void SdlWindow::translateWindowEvent(const SDL_WindowEvent& event) {
     if (m_window == nullptr || event.windowID != SDL_GetWindowID(m_window)) return;
     WindowMessage message;
     switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        message.kind = MessageKind::Close;
-        queue(message);
-        return;
-    case SDL_WINDOWEVENT_EXPOSED:
-        message.kind = MessageKind::Paint;
-        queue(message);
-        return;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        message.kind = MessageKind::Resized;
-        message.width = event.data1;
-        message.height = event.data2;
-        queue(message);
-        return;
-    // Losing the keyboard or going to the task bar deactivates the program; getting the keyboard
-    // back, or the window back on the screen, activates it again.
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        message.kind = MessageKind::Activate;
-        message.state = ActivationState::Inactive;
-        queue(message);
-        message.kind = MessageKind::FocusLost;
-        queue(message);
-        return;
-    case SDL_WINDOWEVENT_MINIMIZED:
-        message.kind = MessageKind::Activate;
-        message.state = ActivationState::Inactive;
-        queue(message);
-        return;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        message.kind = MessageKind::Activate;
-        message.state = ActivationState::Active;
-        queue(message);
-        message.kind = MessageKind::FocusGained;
-        queue(message);
-        return;
-    case SDL_WINDOWEVENT_RESTORED:
-        message.kind = MessageKind::Activate;
-        message.state = ActivationState::Active;
-        queue(message);
-        return;
-    default: return;
+        case SDL_WINDOWEVENT_CLOSE:
+            message.kind = MessageKind::Close;
+            queue(message);
+            return;
+        case SDL_WINDOWEVENT_EXPOSED:
+            message.kind = MessageKind::Paint;
+            queue(message);
+            return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            message.kind = MessageKind::Resized;
+            message.width = event.data1;
+            message.height = event.data2;
+            queue(message);
+            return;
+        // Losing the keyboard or going to the task bar deactivates the program; getting the keyboard
+        // back, or the window back on the screen, activates it again.
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            message.kind = MessageKind::Activate;
+            message.state = ActivationState::Inactive;
+            queue(message);
+            message.kind = MessageKind::FocusLost;
+            queue(message);
+            return;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            message.kind = MessageKind::Activate;
+            message.state = ActivationState::Inactive;
+            queue(message);
+            return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            message.kind = MessageKind::Activate;
+            message.state = ActivationState::Active;
+            queue(message);
+            message.kind = MessageKind::FocusGained;
+            queue(message);
+            return;
+        case SDL_WINDOWEVENT_RESTORED:
+            message.kind = MessageKind::Activate;
+            message.state = ActivationState::Active;
+            queue(message);
+            return;
+        default:
+            return;
     }
 }
 
@@ -353,7 +331,9 @@ void SdlWindow::killTimer(std::uint32_t id) {
 }
 
 // A desktop sends no power broadcasts.
-std::unique_ptr<PowerQueue> SdlWindow::openPowerQueue(const std::u16string& /*name*/) { return nullptr; }
+std::unique_ptr<PowerQueue> SdlWindow::openPowerQueue(const std::u16string& /*name*/) {
+    return nullptr;
+}
 
 void SdlWindow::showError(const std::u16string& caption, const std::u16string& text) {
     const char* detail = SDL_GetError();
@@ -365,7 +345,7 @@ void SdlWindow::showError(const std::u16string& caption, const std::u16string& t
 }
 
 void SdlWindow::reportUnreadableFile(const std::u16string& path) {
-    const std::string native = nativePath(path);
+    const std::string native = toHostPath(path);
     const std::size_t slash = native.rfind('/');
     const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
     std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash);
@@ -373,14 +353,14 @@ void SdlWindow::reportUnreadableFile(const std::u16string& path) {
     const std::string program = toUtf8(m_className.empty() ? u"Tessak" : m_className);
     struct stat info {};
     if (stat(native.c_str(), &info) != 0) {
-        std::fprintf(stderr, "%s: cannot start: \"%s\" was not found in %s (%s)\n", program.c_str(), name.c_str(),
-                     folder.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "%s: cannot start: \"%s\" was not found in %s (%s)\n", program.c_str(),
+                     name.c_str(), folder.c_str(), std::strerror(errno));
     } else if (access(native.c_str(), R_OK) != 0) {
-        std::fprintf(stderr, "%s: cannot start: \"%s\" in %s cannot be read (%s)\n", program.c_str(), name.c_str(),
-                     folder.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "%s: cannot start: \"%s\" in %s cannot be read (%s)\n", program.c_str(),
+                     name.c_str(), folder.c_str(), std::strerror(errno));
     } else {
-        std::fprintf(stderr, "%s: cannot start: \"%s\" in %s is not a readable game archive\n", program.c_str(),
-                     name.c_str(), folder.c_str());
+        std::fprintf(stderr, "%s: cannot start: \"%s\" in %s is not a readable game archive\n",
+                     program.c_str(), name.c_str(), folder.c_str());
     }
 }
 

@@ -35,10 +35,9 @@ struct KeyRow {
 };
 
 constexpr KeyRow kSingleKeys[] = {
-    {SDLK_BACKSPACE, kVkBack}, {SDLK_TAB, kVkTab},      {SDLK_RETURN, kVkReturn},
-    {SDLK_KP_ENTER, kVkReturn}, {SDLK_ESCAPE, kVkEscape}, {SDLK_SPACE, kVkSpace},
-    {SDLK_LEFT, kVkLeft},       {SDLK_UP, kVkUp},         {SDLK_RIGHT, kVkRight},
-    {SDLK_DOWN, kVkDown},
+    {SDLK_BACKSPACE, kVkBack}, {SDLK_TAB, kVkTab},     {SDLK_RETURN, kVkReturn}, {SDLK_KP_ENTER, kVkReturn},
+    {SDLK_ESCAPE, kVkEscape},  {SDLK_SPACE, kVkSpace}, {SDLK_LEFT, kVkLeft},     {SDLK_UP, kVkUp},
+    {SDLK_RIGHT, kVkRight},    {SDLK_DOWN, kVkDown},
 };
 
 }  // namespace
@@ -50,8 +49,10 @@ std::uint32_t virtualKeyFor(std::int32_t sdlKey) {
     }
     if (key >= SDLK_0 && key <= SDLK_9) return kVkDigit0 + static_cast<std::uint32_t>(key - SDLK_0);
     // SDL names letters by their lower-case character; the handset's keys are the capitals.
-    if (key >= SDLK_a && key < SDLK_a + kLetters) return kVkLetterA + static_cast<std::uint32_t>(key - SDLK_a);
-    if (key >= SDLK_F1 && key < SDLK_F1 + kFunctionKeys) return kVkF1 + static_cast<std::uint32_t>(key - SDLK_F1);
+    if (key >= SDLK_a && key < SDLK_a + kLetters)
+        return kVkLetterA + static_cast<std::uint32_t>(key - SDLK_a);
+    if (key >= SDLK_F1 && key < SDLK_F1 + kFunctionKeys)
+        return kVkF1 + static_cast<std::uint32_t>(key - SDLK_F1);
     // The keypad's digits are SDLK_KP_1 .. SDLK_KP_9 in a row, with SDLK_KP_0 after them.
     if (key == SDLK_KP_0) return kVkNumpad0;
     if (key >= SDLK_KP_1 && key < SDLK_KP_1 + kDigits - 1) {
