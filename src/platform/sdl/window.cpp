@@ -348,8 +348,9 @@ void SdlWindow::reportUnreadableFile(const std::u16string& path) {
     const std::string native = toHostPath(path);
     const std::size_t slash = native.rfind('/');
     const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
-    std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash);
-    if (folder.empty()) folder = "/";
+    // A file at the root keeps "/" as its folder.
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : native.substr(0, slash == 0 ? 1 : slash);
     const std::string program = toUtf8(m_className.empty() ? u"Tessak" : m_className);
     struct stat info {};
     if (stat(native.c_str(), &info) != 0) {
