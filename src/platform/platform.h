@@ -31,8 +31,10 @@ public:
     enum class Origin : std::uint8_t { Begin, Current, End };
 
     virtual ~Files() = default;
-    // Full path of the running program, "\" separated (at most 260 units are used).
+    // Full path of the running program, "\" separated. A path that does not start with "\" names
+    // a file in the program's folder, whatever the working directory.
     virtual std::u16string modulePath() = 0;
+    // kClosed when the file cannot be opened as asked; only plain files open, never folders.
     virtual Handle open(const std::u16string& path, OpenMode mode) = 0;
     virtual void close(Handle file) = 0;
     virtual std::uint32_t read(Handle file, void* buffer, std::uint32_t n) = 0;

@@ -1,5 +1,5 @@
 // A stand-in engine for the runtime tests: the registry, the pools, the listener table and the
-// frame clock, built the way the game object builds them, over a clock the test moves by hand.
+// frame clock, built the way the game object builds them, over the fake platform's clock.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,16 +16,7 @@
 #include "core/runtime/frame_clock.h"
 #include "core/runtime/service.h"
 #include "core/runtime/task.h"
-#include "platform/platform.h"
-
-class ManualClock final : public platform::Clock {
-public:
-    std::uint32_t tickCountMs() override { return m_ms; }
-    std::uint32_t currentTimeSeconds() override { return m_seconds; }
-
-    std::uint32_t m_ms = 1000;
-    std::uint32_t m_seconds = 1700000000;
-};
+#include "support/fake_platform.h"
 
 class TestEngine final : public Engine {
 public:
@@ -103,8 +94,6 @@ class RuntimeTest : public testing::Test {
 protected:
     void SetUp() override {
         deliveries().clear();
-        m_platform.clock = &m_clock;
-        platform::install(&m_platform);
         m_engine = std::make_unique<TestEngine>();
         ASSERT_TRUE(m_engine->init());
     }
@@ -113,7 +102,6 @@ protected:
         m_listeners.clear();
         if (m_engine) m_engine->shutdown();
         m_engine.reset();
-        platform::install(nullptr);
     }
 
     // A listener that notes every event it is given and reports it handled, which must not stop
@@ -130,7 +118,7 @@ protected:
 
     // One host tick, ms after the previous one.
     void tickAfter(std::uint32_t ms) {
-        m_clock.m_ms += ms;
+        m_platform.clock.advance(ms);
         m_engine->tick();
     }
 
@@ -139,8 +127,7 @@ protected:
         return list;
     }
 
-    ManualClock m_clock;
-    platform::Platform m_platform;
+    FakePlatform m_platform;
     std::unique_ptr<TestEngine> m_engine;
     std::vector<std::unique_ptr<EventListener>> m_listeners;
 
