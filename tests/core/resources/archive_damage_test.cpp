@@ -27,7 +27,8 @@ constexpr std::size_t kEntryCountAt = 20;
 constexpr std::size_t kEntryTableAt = 44;  // after the header and three ids
 
 std::uint32_t u32At(const Bytes& bytes, std::size_t at) {
-    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
 void setU32(Bytes& bytes, std::size_t at, std::uint32_t value) {
@@ -40,10 +41,16 @@ void setU16(Bytes& bytes, std::size_t at, std::uint16_t value) {
 }
 
 // Entry i's offset field in the entry table (i = 3 is the closing record).
-std::size_t offsetFieldOf(int entry) { return kEntryTableAt + 8 * entry + 4; }
-std::size_t entryAt(const Bytes& bytes, int entry) { return u32At(bytes, offsetFieldOf(entry)); }
+std::size_t offsetFieldOf(int entry) {
+    return kEntryTableAt + 8 * entry + 4;
+}
+std::size_t entryAt(const Bytes& bytes, int entry) {
+    return u32At(bytes, offsetFieldOf(entry));
+}
 // The bank's first byte: entry 2's payload, behind a 4-byte header.
-std::size_t bankAt(const Bytes& bytes) { return entryAt(bytes, 2) + 4; }
+std::size_t bankAt(const Bytes& bytes) {
+    return entryAt(bytes, 2) + 4;
+}
 
 Bytes fixture() {
     pack::BankWriter bank;
@@ -76,10 +83,12 @@ TEST_F(ArchiveDamageTest, FailsWhereTheDamageIs) {
         {"file shorter than its header", [](Bytes& b) { b.resize(31); }, Outcome::OpenFails},
         {"id table cut short", [](Bytes& b) { b.resize(40); }, Outcome::OpenFails},
         {"entry table cut short", [](Bytes& b) { b.resize(70); }, Outcome::OpenFails},
-        {"id count larger than the file", [](Bytes& b) { setU32(b, kIdCountAt, 0x7FFFFFFF); }, Outcome::OpenFails},
+        {"id count larger than the file", [](Bytes& b) { setU32(b, kIdCountAt, 0x7FFFFFFF); },
+         Outcome::OpenFails},
         {"entry count whose table size wraps", [](Bytes& b) { setU32(b, kEntryCountAt, 0xFFFFFFFF); },
          Outcome::OpenFails},
-        {"id table outside the file", [](Bytes& b) { setU32(b, kIdTableOffsetAt, 0xFFFFFFF0); }, Outcome::OpenFails},
+        {"id table outside the file", [](Bytes& b) { setU32(b, kIdTableOffsetAt, 0xFFFFFFF0); },
+         Outcome::OpenFails},
         {"last entry cut short", [](Bytes& b) { b.resize(b.size() - 1); }, Outcome::EntryFails, kItem},
         {"entry ending before it starts",
          [](Bytes& b) { setU32(b, offsetFieldOf(1), static_cast<std::uint32_t>(entryAt(b, 2) + 1)); },
@@ -87,13 +96,14 @@ TEST_F(ArchiveDamageTest, FailsWhereTheDamageIs) {
         {"entry past the end of the file",
          [](Bytes& b) { setU32(b, offsetFieldOf(3), static_cast<std::uint32_t>(b.size() + 10)); },
          Outcome::EntryFails, kItem},
-        {"id without an entry record", [](Bytes& b) { setU32(b, kEntryCountAt, 2); }, Outcome::EntryFails, kItem},
-        {"entry header shorter than itself", [](Bytes& b) { setU16(b, entryAt(b, 0), 2); }, Outcome::EntryFails,
-         kPlain},
+        {"id without an entry record", [](Bytes& b) { setU32(b, kEntryCountAt, 2); }, Outcome::EntryFails,
+         kItem},
+        {"entry header shorter than itself", [](Bytes& b) { setU16(b, entryAt(b, 0), 2); },
+         Outcome::EntryFails, kPlain},
         {"entry header longer than the entry", [](Bytes& b) { setU16(b, entryAt(b, 0), 0xFFFF); },
          Outcome::EntryFails, kPlain},
-        {"entry of nothing but its header", [](Bytes& b) { setU16(b, entryAt(b, 0), 9); }, Outcome::EntryFails,
-         kPlain},
+        {"entry of nothing but its header", [](Bytes& b) { setU16(b, entryAt(b, 0), 9); },
+         Outcome::EntryFails, kPlain},
         {"packed size that disagrees with the entry",
          [](Bytes& b) { setU32(b, entryAt(b, 1) + 8, u32At(b, entryAt(b, 1) + 8) + 1); }, Outcome::EntryFails,
          kCompressed},
@@ -101,17 +111,17 @@ TEST_F(ArchiveDamageTest, FailsWhereTheDamageIs) {
          Outcome::EntryFails, kCompressed},
         {"unpacked size no deflate stream of this length gives",
          [](Bytes& b) { setU32(b, entryAt(b, 1) + 4, 0xFFFFFFF0); }, Outcome::EntryFails, kCompressed},
-        {"deflate stream that does not inflate", [](Bytes& b) { b[entryAt(b, 1) + 12] = 0; }, Outcome::ReadFails,
-         kCompressed},
+        {"deflate stream that does not inflate", [](Bytes& b) { b[entryAt(b, 1) + 12] = 0; },
+         Outcome::ReadFails, kCompressed},
         {"unpacked size beyond what the stream holds",
          [](Bytes& b) { setU32(b, entryAt(b, 1) + 4, u32At(b, entryAt(b, 1) + 4) + 10); }, Outcome::ReadFails,
          kCompressed},
         {"bank whose end offset lies past the bank", [](Bytes& b) { setU32(b, bankAt(b) + 12, 0x10000); },
          Outcome::EntryFails, kItem},
-        {"bank offsets running backwards", [](Bytes& b) { setU16(b, bankAt(b) + 6, 35); }, Outcome::EntryFails,
-         kItem},
-        {"bank item inside the bank's header", [](Bytes& b) { setU16(b, bankAt(b) + 6, 2); }, Outcome::EntryFails,
-         kItem},
+        {"bank offsets running backwards", [](Bytes& b) { setU16(b, bankAt(b) + 6, 35); },
+         Outcome::EntryFails, kItem},
+        {"bank item inside the bank's header", [](Bytes& b) { setU16(b, bankAt(b) + 6, 2); },
+         Outcome::EntryFails, kItem},
         {"bank counting more items than it holds", [](Bytes& b) { setU16(b, bankAt(b) + 2, 0xFFFF); },
          Outcome::EntryFails, kItem},
         {"bank item header longer than the item", [](Bytes& b) { setU16(b, bankAt(b) + 24 + 7, 200); },
