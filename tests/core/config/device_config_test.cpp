@@ -1,0 +1,224 @@
+#include "core/config/device_config.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/runtime/event_codes.h"
+
+// Found by the comparisons and printing of the key maps below.
+bool operator==(const KeyMapEntry& a, const KeyMapEntry& b) {
+    return a.virtualKey == b.virtualKey && a.gameKey == b.gameKey;
+}
+void PrintTo(const KeyMapEntry& e, std::ostream* out) {
+    *out << "{vk 0x" << std::hex << e.virtualKey << std::dec << ", game key " << e.gameKey << "}";
+}
+
+namespace {
+
+// The fields of GameApp that the readers fill, with GameApp's defaults.
+struct HandsetRecord {
+    std::unique_ptr<KeyMapEntry[]> m_keyMap;
+    std::int32_t m_keyMapCount = 0;
+    bool m_exitOnClamshell = true;
+    bool m_cheatsEnabled = false;
+    bool m_numpadEnabled = true;
+    bool m_swapSoftkeyKeycodes = false;
+    bool m_softkeysEnabled = true;
+    bool m_mannerModeEnabled = true;
+    bool m_touchscreenEnabled = true;
+    bool m_report270Enabled = false;
+    bool m_screenRotationEnabled = true;
+    bool m_rotationEventsEnabled = true;
+    bool m_rotateDpad270Enabled = false;
+    bool m_forceLandscapeEnabled = false;
+    std::int32_t m_orientationSupported = 0;
+    OwnedText m_orientationMessage;
+    std::array<OwnedText, CONTROL_TEXT_COUNT> m_controlTexts;
+    std::int32_t m_tickDelay = DEFAULT_TICK_DELAY_MS;
+    bool m_tripleBufferingEnabled = false;
+    std::int32_t m_actionButtonMultX = DEFAULT_ACTION_BUTTON_MULT_X;
+    OwnedText m_versionNumberText;
+    std::array<std::int32_t, SOFTKEY_POSITION_COUNT> m_softkeyX{SOFTKEY_X_BUILT_IN, SOFTKEY_X_BUILT_IN,
+                                                                SOFTKEY_X_BUILT_IN, SOFTKEY_X_BUILT_IN};
+};
+
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::string withLineEnd(const std::vector<std::string>& lines, const std::string& end) {
+    std::string text;
+    for (const std::string& line : lines) text += line + end;
+    return text;
+}
+
+HandsetRecord deviceRecordOf(const std::string& text) {
+    HandsetRecord record;
+    parseDeviceConfig(bytesOf(text), record);
+    return record;
+}
+
+std::vector<KeyMapEntry> keyMapOf(const HandsetRecord& record) {
+    if (record.m_keyMap == nullptr) return {};
+    return {record.m_keyMap.get(), record.m_keyMap.get() + record.m_keyMapCount};
+}
+
+std::u16string textOf(const OwnedText& text) {
+    return text ? std::u16string(text.get()) : std::u16string(u"(none)");
+}
+
+KeyMapEntry entry(std::int32_t virtualKey, std::int32_t gameKey) {
+    return {static_cast<std::int16_t>(virtualKey), static_cast<std::int16_t>(gameKey)};
+}
+
+class DeviceConfigLineEnds : public testing::TestWithParam<const char*> {};
+
+TEST_P(DeviceConfigLineEnds, UsesTheSectionOfPidZero) {
+    const HandsetRecord record = deviceRecordOf(withLineEnd(
+        {"PID=7", "KEY_SOFT1=0x41", "PID=0", "KEYS=2", "KEY_SOFT1=0x71", "KEY_SOFT2=0x70", "ORV_TICK_DELAY=40"},
+        GetParam()));
+    EXPECT_EQ(keyMapOf(record), (std::vector{entry(0x71, GAME_KEY_SOFTKEY_LEFT), entry(0x70, GAME_KEY_SOFTKEY_RIGHT)}));
+    EXPECT_EQ(record.m_tickDelay, 40);
+}
+
+TEST_P(DeviceConfigLineEnds, OptionsLandInTheirFields) {
+    const HandsetRecord record = deviceRecordOf(withLineEnd(
+        {
+            "COUNT=0",
+            "ORV_NUMPAD_ENABLED=0",
+            "ORV_CHEATS_ENABLED=y",
+            "ORV_TOUCHSCREEN_ENABLED=0 but more",
+            "ORV_SOFTKEYS_ENABLED=",  // no character: left as it was
+            "orv_tick_delay=10",      // keys are compared exactly
+            "ORV_TICK_DELAY=25ms",
+            "ORV_ACTION_BUTTON_MULT_X=-3",
+            "ORV_ORIENTATION_SUPPORTED=LANDSCAPE_ONLY",
+            "ORV_ORIENTATION_MESSAGE=Turn|around",
+            "ORV_SHOOT_TEXT=\xE9t\xE9 = summer",
+            "ORV_PRESS_KEY_TEXT=",
+            "ORV_PAUSE_TEXT=first",
+            "ORV_PAUSE_TEXT=second",
+            "ORV_VERSION_NUMBER_TEXT=2.0",
+            "UNKNOWN=1",
+            "no separator here",
+            "PID=3",
+            "ORV_SAVE_TEXT=after the section",
+        },
+        GetParam()));
+    EXPECT_EQ(record.m_keyMapCount, 0);
+    EXPECT_EQ(record.m_keyMap, nullptr);
+    EXPECT_FALSE(record.m_numpadEnabled);
+    EXPECT_TRUE(record.m_cheatsEnabled);
+    EXPECT_FALSE(record.m_touchscreenEnabled);
+    EXPECT_TRUE(record.m_softkeysEnabled);
+    EXPECT_EQ(record.m_tickDelay, 25);
+    EXPECT_EQ(record.m_actionButtonMultX, -3);
+    EXPECT_EQ(record.m_orientationSupported, ORIENTATION_SUPPORTED_LANDSCAPE_ONLY);
+    EXPECT_EQ(textOf(record.m_orientationMessage), u"Turn\naround");
+    EXPECT_EQ(textOf(record.m_controlTexts[CONTROL_TEXT_SHOOT]), u"\u00e9t\u00e9 = summer");
+    EXPECT_EQ(textOf(record.m_controlTexts[CONTROL_TEXT_PRESS_KEY]), u"");
+    EXPECT_EQ(textOf(record.m_controlTexts[CONTROL_TEXT_PAUSE]), u"second");
+    EXPECT_EQ(textOf(record.m_versionNumberText), u"2.0");
+    EXPECT_EQ(textOf(record.m_controlTexts[CONTROL_TEXT_SAVE]), u"(none)");
+    EXPECT_EQ(textOf(record.m_controlTexts[CONTROL_TEXT_MOVE]), u"(none)");
+    EXPECT_TRUE(record.m_exitOnClamshell);
+}
+
+INSTANTIATE_TEST_SUITE_P(LfAndCrLf, DeviceConfigLineEnds, testing::Values("\n", "\r\n"));
+
+TEST(DeviceConfig, KeyMapNamesGiveTheirGameKeys) {
+    const struct {
+        const char* name;
+        std::int32_t gameKey;
+    } cases[] = {
+        {"KEY_NUM0", GAME_KEY_0},        {"KEY_NUM1", GAME_KEY_1},  {"KEY_NUM2", GAME_KEY_2},
+        {"KEY_NUM3", GAME_KEY_3},        {"KEY_NUM9", GAME_KEY_9},  {"SOFT1", GAME_KEY_SOFTKEY_LEFT},
+        {"SOFT2", GAME_KEY_SOFTKEY_RIGHT}, {"HASH", GAME_KEY_POUND}, {"BACK", GAME_KEY_BACK},
+        {"DOWN", GAME_KEY_DOWN},         {"RETURN", GAME_KEY_SELECT}, {"N", GAME_KEY_SELECT},
+        {"UP", GAME_KEY_UP},             {"STAR", GAME_KEY_STAR},  {"LEFT", GAME_KEY_LEFT},
+        {"RIGHT", GAME_KEY_RIGHT},       {"T", GAME_KEY_RIGHT},    {"ESCAPE", 0},
+        {"", 0},                         {"TALK_", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(gameKeyForName(c.name), c.gameKey) << c.name;
+}
+
+TEST(DeviceConfig, ACountBeyondTheKeyMapLinesTakesTheOptionLines) {
+    const HandsetRecord record = deviceRecordOf("N=4\nKEY_UP=0x26\nORV_NUMPAD_ENABLED=0\n");
+    // The option line became the second entry; the last two were never reached.
+    EXPECT_EQ(keyMapOf(record), (std::vector{entry(0x26, GAME_KEY_UP), entry(0, 0), entry(0, 0), entry(0, 0)}));
+    EXPECT_TRUE(record.m_numpadEnabled);
+
+    // Malformed virtual keys read as far as they go.
+    EXPECT_EQ(keyMapOf(deviceRecordOf("N=3\nA_UP=0x\nA_UP=0x1g\nA_UP=12345\n")),
+              (std::vector{entry(0, GAME_KEY_UP), entry(1, GAME_KEY_UP), entry(0x345, GAME_KEY_UP)}));
+}
+
+TEST(DeviceConfig, CountLineLimits) {
+    EXPECT_EQ(deviceRecordOf("N=-5\nKEY_UP=0x26\n").m_keyMapCount, 0);
+    EXPECT_EQ(deviceRecordOf("N=100000\n").m_keyMapCount, KEY_MAP_MAX_ENTRIES);
+    // Without a count line, or without the used section, the key map stays unset.
+    for (const char* text : {"", "PID=7\nN=1\nKEY_UP=0x26\n", "PID=1\nPID=2\n", "PID=0\n"}) {
+        const HandsetRecord record = deviceRecordOf(text);
+        EXPECT_EQ(record.m_keyMap, nullptr) << text;
+        EXPECT_EQ(record.m_keyMapCount, 0) << text;
+    }
+}
+
+TEST(DeviceConfig, ForcedLandscapeTurnsScreenRotationOff) {
+    EXPECT_FALSE(deviceRecordOf("N=0\nORV_SCREEN_ROTATION_ENABLED=1\nORV_FORCE_LANDSCAPE_ENABLED=1\n")
+                     .m_screenRotationEnabled);
+    EXPECT_TRUE(deviceRecordOf("N=0\nORV_FORCE_LANDSCAPE_ENABLED=1\nORV_SCREEN_ROTATION_ENABLED=1\n")
+                    .m_screenRotationEnabled);
+    EXPECT_TRUE(deviceRecordOf("N=0\nORV_FORCE_LANDSCAPE_ENABLED=0\n").m_screenRotationEnabled);
+}
+
+TEST(DeviceConfig, TextsAreCutToTheirCapacity) {
+    const HandsetRecord record = deviceRecordOf("N=0\nORV_MOVE_TEXT=" + std::string(600, 'm') +
+                                                "\nORV_ORIENTATION_MESSAGE=" + std::string(1499, 'o') + "\n");
+    EXPECT_EQ(textOf(record.m_controlTexts[CONTROL_TEXT_MOVE]), std::u16string(CONTROL_TEXT_CAPACITY - 1, u'm'));
+    EXPECT_EQ(textOf(record.m_orientationMessage), std::u16string(1499, u'o'));
+}
+
+TEST(SoftkeyConfig, EachLineSetsItsPosition) {
+    HandsetRecord record;
+    parseSoftkeyConfig(bytesOf("RSK_LANDSCAPE_X=200\r\n"), record);
+    EXPECT_EQ(record.m_softkeyX, (std::array<std::int32_t, SOFTKEY_POSITION_COUNT>{-1, -1, -1, 200}));
+
+    parseSoftkeyConfig(bytesOf("LSK_PORTRAIT_X=3\nRSK_PORTRAIT_X=4\nLSK_LANDSCAPE_X=5\nPID=0\nRSK_LANDSCAPE_X=6"),
+                       record);
+    EXPECT_EQ(record.m_softkeyX, (std::array<std::int32_t, SOFTKEY_POSITION_COUNT>{3, 4, 5, 6}));
+}
+
+std::string contentFile(const char* name) {
+    const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "../../../content" / name;
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The files that ship beside the desktop program.
+TEST(DeviceConfig, TheDesktopFilesMapTheKeyboard) {
+    const std::string deviceText = contentFile(DEVICE_CONFIG_FILE_NAME);
+    ASSERT_FALSE(deviceText.empty());
+    const HandsetRecord record = deviceRecordOf(deviceText);
+    std::vector<KeyMapEntry> expected = {
+        entry(0x26, GAME_KEY_UP),           entry(0x28, GAME_KEY_DOWN),         entry(0x25, GAME_KEY_LEFT),
+        entry(0x27, GAME_KEY_RIGHT),        entry(0x0D, GAME_KEY_SELECT),       entry(0x08, GAME_KEY_BACK),
+        entry(0x1B, GAME_KEY_BACK),         entry(0x70, GAME_KEY_SOFTKEY_LEFT), entry(0x71, GAME_KEY_SOFTKEY_RIGHT),
+    };
+    for (std::int32_t digit = 0; digit <= 9; ++digit) expected.push_back(entry(0x30 + digit, GAME_KEY_0 + digit));
+    EXPECT_EQ(keyMapOf(record), expected);
+    for (const OwnedText& text : record.m_controlTexts) EXPECT_NE(text, nullptr);
+    EXPECT_EQ(record.m_tickDelay, DEFAULT_TICK_DELAY_MS);
+
+    HandsetRecord softkeys;
+    parseSoftkeyConfig(bytesOf(contentFile(SOFTKEY_CONFIG_FILE_NAME)), softkeys);
+    for (std::int32_t x : softkeys.m_softkeyX) EXPECT_GE(x, 0);
+}
+
+}  // namespace
