@@ -19,6 +19,9 @@ class NullService;
 class GraphicsService;
 class RenderContext;
 
+// Key of the resource archive in the object directory (the listener table's is KEY_LISTENER_TABLE).
+inline constexpr std::uint32_t KEY_RESOURCE_ARCHIVE = 0xa0d7812d;
+
 // Service id -> service. The map does not own its values; the engine deletes the services at
 // shut-down.
 using ServiceRegistry = HashMap;

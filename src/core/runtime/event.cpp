@@ -157,8 +157,8 @@ void unsubscribeListener(EventListener& listener) {
 
 bool postEvent(const Object* sender, std::uint32_t eventId, std::uint32_t targetId, std::int32_t a,
                std::int32_t b) {
-    const Engine* engine = Engine::current();
-    if (engine == nullptr || !engine->m_frameClock || !engine->m_frameClock->m_rootGroup) return false;
+    TaskGroup* root = currentRootGroup();
+    if (root == nullptr) return false;
     auto* message = new EventMessage(sender, eventId, targetId, a, b);
     if (message == nullptr) return false;
     IdCounterService* ids = getIdCounterService();
@@ -166,8 +166,7 @@ bool postEvent(const Object* sender, std::uint32_t eventId, std::uint32_t target
         delete message;
         return false;
     }
-    TaskGroup& root = *engine->m_frameClock->m_rootGroup;
-    root.insert(root.createNodeFull(ids->nextId(), message, TYPE_EVENT_MESSAGE, PRIORITY_EVENT));
+    root->insert(root->createNodeFull(ids->nextId(), message, TYPE_EVENT_MESSAGE, PRIORITY_EVENT));
     return true;
 }
 

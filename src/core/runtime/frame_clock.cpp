@@ -85,3 +85,13 @@ void FrameClock::resume() {
     tick();
     m_phase = ClockPhase::Running;
 }
+
+FrameClock* currentFrameClock() {
+    Engine* engine = Engine::current();
+    return engine != nullptr ? engine->m_frameClock.get() : nullptr;
+}
+
+TaskGroup* currentRootGroup() {
+    FrameClock* clock = currentFrameClock();
+    return clock != nullptr ? clock->m_rootGroup.get() : nullptr;
+}

@@ -59,3 +59,7 @@ public:
 private:
     Engine& m_engine;
 };
+
+// The current engine's frame clock and its root group, or null.
+FrameClock* currentFrameClock();
+TaskGroup* currentRootGroup();

@@ -4,9 +4,9 @@
 
 #include "core/runtime/core_services.h"
 #include "core/runtime/device.h"
-#include "core/runtime/engine.h"
 #include "core/runtime/event_codes.h"
 #include "core/runtime/frame_clock.h"
+#include "core/runtime/wrapping.h"
 
 namespace {
 
@@ -15,22 +15,8 @@ constexpr std::uint32_t KEY_BINDING_EVENTS[] = {
     EVENT_INTERRUPT_END, EVENT_RESUME, EVENT_CLAMSHELL_OPENED, EVENT_KEY_DOWN, EVENT_KEY_UP, 0,
 };
 
-std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-std::int32_t wrappingSub(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
-TaskGroup* rootGroup() {
-    const Engine* engine = Engine::current();
-    if (engine == nullptr || !engine->m_frameClock) return nullptr;
-    return engine->m_frameClock->m_rootGroup.get();
-}
-
 PriorityList* bindingGroup(std::uint32_t groupKey) {
-    TaskGroup* root = rootGroup();
+    TaskGroup* root = currentRootGroup();
     if (root == nullptr) return nullptr;
     const PriorityListNode* node = root->find(0, groupKey);
     return node != nullptr ? static_cast<PriorityList*>(node->m_payload) : nullptr;
@@ -101,9 +87,8 @@ void KeyBinding::onKeyEvent(std::uint32_t code, std::int32_t key, std::int32_t /
 
 void KeyBinding::run() {
     if ((m_triggers & TRIGGER_WHILE_HELD) == 0 || !m_held) return;
-    const Engine* engine = Engine::current();
-    const std::int32_t frameMs =
-        engine != nullptr && engine->m_frameClock ? engine->m_frameClock->m_frameMs : 0;
+    const FrameClock* clock = currentFrameClock();
+    const std::int32_t frameMs = clock != nullptr ? clock->m_frameMs : 0;
     const std::int32_t previous = m_heldTime;
     m_heldTime = wrappingAdd(m_heldTime, frameMs);
     // The frame of the press itself never fires.

@@ -2,22 +2,9 @@
 
 #include <iterator>
 
-#include "core/runtime/engine.h"
 #include "core/runtime/event.h"
 #include "core/runtime/frame_clock.h"
-
-namespace {
-
-const FrameClock* engineFrameClock() {
-    const Engine* engine = Engine::current();
-    return engine != nullptr ? engine->m_frameClock.get() : nullptr;
-}
-
-std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-}  // namespace
+#include "core/runtime/wrapping.h"
 
 Task::Task() {
     m_typeId = TYPE_TASK;
@@ -26,7 +13,7 @@ Task::Task() {
 Task::TickResult Task::tick(Task* task) {
     if (task->m_repeatCount != 0) {
         task->m_running = true;
-        const FrameClock* clock = engineFrameClock();
+        const FrameClock* clock = currentFrameClock();
         bool ran = false;
         if (clock != nullptr && clock->m_renderPending) {
             // A render-only frame measures no time, so delays cannot be honoured in it.
@@ -233,6 +220,8 @@ void TaskGroup::run() {
     PriorityListNode* node = head();
     while (node != end()) {
         if (node->m_payload == nullptr) {
+            // A node without a payload would name a resource that carries its task. Nothing puts
+            // one into a task group, and without a resource to be had the node is passed over.
             node = node->m_next;
             continue;
         }

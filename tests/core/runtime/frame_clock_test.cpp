@@ -12,14 +12,21 @@ TEST_F(FrameClockTest, MeasuresEachFrameCappedAtOneSecond) {
         std::int32_t frameMs;
         std::int32_t frameTime;
     };
-    const Step steps[] = {{60, 60, 3932}, {5000, 1000, 65536}, {1, 1, 65}, {0, 0, 0}, {1000, 1000, 65536}};
+    const Step steps[] = {{60, 60, 3932},
+                          {5000, 1000, 65536},
+                          {1, 1, 65},
+                          {0, 0, 0},
+                          {1000, 1000, 65536},
+                          // A counter that steps back is no time, not negative time.
+                          {0xfffffff0, 0, 0},
+                          {40, 40, 2621}};
     for (const Step& step : steps) {
         tickAfter(step.gapMs);
         EXPECT_EQ(clock.m_frameMs, step.frameMs) << step.gapMs;
         EXPECT_EQ(clock.m_frameTime, step.frameTime) << step.gapMs;
     }
-    EXPECT_EQ(m_engine->m_updates, 5);
-    EXPECT_EQ(m_engine->m_renders, 5);
+    EXPECT_EQ(m_engine->m_updates, 7);
+    EXPECT_EQ(m_engine->m_renders, 7);
 }
 
 TEST_F(FrameClockTest, MeasuresAcrossTheWrapOfTheTickCount) {

@@ -117,6 +117,8 @@ TEST_F(ServiceTest, RangeStaysWithinItsBounds) {
     random->seed(77);
     std::mt19937 reference(77);
     EXPECT_EQ(random->range(0, 9), static_cast<std::int32_t>(reference() % 10));
+    // The whole 32-bit range has no modulus to take.
+    EXPECT_EQ(random->range(INT32_MIN, INT32_MAX), static_cast<std::int32_t>(INT32_MIN + reference()));
 }
 
 TEST(EventPools, AnUnsizedPoolIsRegisteredEmptyAndSizedLater) {
@@ -179,4 +181,22 @@ TEST_F(ServiceTest, NewSessionStateIsBlank) {
     EXPECT_FALSE(session->m_continueSavedGame);
     EXPECT_EQ(session->m_sessionScore, 0);
     EXPECT_EQ(getSessionState(), session);
+}
+
+TEST(EngineBase, DestructorDeletesWhatShutDownLeft) {
+    {
+        TestEngine engine;
+        engine.m_services = std::make_unique<ServiceRegistry>();
+        engine.m_services->init(SERVICE_REGISTRY_BUCKET_HINT, SERVICE_REGISTRY_ENTRY_BLOCKS, true);
+        createBlockPools();
+        engine.m_frameClock = std::make_unique<FrameClock>(engine);
+        engine.m_frameClock->init();
+        getIdCounterService();
+        getNullService();
+        getRandomService();
+        postEvent(nullptr, EVENT_REDRAW, 0, 0, 0);
+        // Leak checking holds the rest: nothing may outlive the engine.
+    }
+    EXPECT_EQ(Engine::current(), nullptr);
+    EXPECT_EQ(getIdCounterService(), nullptr);
 }

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include "core/io/file_system.h"
+#include "core/runtime/runtime_fixture.h"
 #include "platform/sdl/host_path.h"
 
 namespace {
@@ -135,6 +137,30 @@ TEST_F(PosixFilesTest, MoveRefusesAnExistingTargetAndReplaceDoesNot) {
     EXPECT_TRUE(files.remove(u"old.dat"));
     EXPECT_FALSE(files.remove(u"old.dat"));
     EXPECT_FALSE(files.replace(u"gone.dat", u"old.dat"));
+}
+
+// The engine's documents through the real files: saved beside the program, nothing staged left.
+TEST_F(PosixFilesTest, DocumentsAreSavedSafelyBesideTheProgram) {
+    PosixFiles files(hostFile("tessak"));
+    platform::Platform desktop;
+    desktop.files = &files;
+    struct Installed {
+        explicit Installed(platform::Platform* record) { platform::install(record); }
+        ~Installed() { platform::install(nullptr); }
+    } installed(&desktop);
+    TestEngine engine;
+    ASSERT_TRUE(engine.init());
+
+    std::ofstream(hostFile("prefs.dat")) << "old";
+    const std::string saved = "new settings";
+    EXPECT_TRUE(writeDocument(u"prefs.dat", saved.data(), static_cast<std::uint32_t>(saved.size())));
+    EXPECT_EQ(readHost("prefs.dat"), saved);
+    EXPECT_FALSE(std::filesystem::exists(hostFile("temp.dat")));
+    std::string back(saved.size(), '\0');
+    EXPECT_TRUE(readDocument(u"prefs.dat", back.data(), static_cast<std::uint32_t>(back.size())));
+    EXPECT_EQ(back, saved);
+
+    engine.shutdown();
 }
 
 }  // namespace
