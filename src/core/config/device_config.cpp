@@ -69,7 +69,8 @@ DeviceConfigSection readDeviceConfigSection(std::span<const ConfigLine> lines) {
 
     const std::int32_t count = std::min(parseDecimalValue(lines[at++].value), KEY_MAP_MAX_ENTRIES);
     // Entries that the file ends before stay at no key.
-    std::vector<KeyMapEntry>& keyMap = section.keyMap.emplace(count > 0 ? static_cast<std::size_t>(count) : 0);
+    std::vector<KeyMapEntry>& keyMap =
+        section.keyMap.emplace(count > 0 ? static_cast<std::size_t>(count) : 0);
     for (KeyMapEntry& entry : keyMap) {
         if (at >= lines.size()) break;
         entry = keyMapEntryOf(lines[at++]);
@@ -83,23 +84,33 @@ std::int16_t gameKeyForName(std::string_view name) {
     const char last = name.back();
     const char before = name.size() > 1 ? name[name.size() - 2] : '\0';
     switch (last) {
-    case '0':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-    case '9': return static_cast<std::int16_t>(GAME_KEY_0 + (last - '0'));
-    case '1': return static_cast<std::int16_t>(before == 'T' ? GAME_KEY_SOFTKEY_LEFT : GAME_KEY_1);
-    case '2': return static_cast<std::int16_t>(before == 'T' ? GAME_KEY_SOFTKEY_RIGHT : GAME_KEY_2);
-    case 'H': return GAME_KEY_POUND;
-    case 'K': return GAME_KEY_BACK;
-    case 'N': return static_cast<std::int16_t>(before == 'W' ? GAME_KEY_DOWN : GAME_KEY_SELECT);
-    case 'P': return GAME_KEY_UP;
-    case 'R': return GAME_KEY_STAR;
-    case 'T': return static_cast<std::int16_t>(before == 'F' ? GAME_KEY_LEFT : GAME_KEY_RIGHT);
-    default: return 0;
+        case '0':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
+            return static_cast<std::int16_t>(GAME_KEY_0 + (last - '0'));
+        case '1':
+            return static_cast<std::int16_t>(before == 'T' ? GAME_KEY_SOFTKEY_LEFT : GAME_KEY_1);
+        case '2':
+            return static_cast<std::int16_t>(before == 'T' ? GAME_KEY_SOFTKEY_RIGHT : GAME_KEY_2);
+        case 'H':
+            return GAME_KEY_POUND;
+        case 'K':
+            return GAME_KEY_BACK;
+        case 'N':
+            return static_cast<std::int16_t>(before == 'W' ? GAME_KEY_DOWN : GAME_KEY_SELECT);
+        case 'P':
+            return GAME_KEY_UP;
+        case 'R':
+            return GAME_KEY_STAR;
+        case 'T':
+            return static_cast<std::int16_t>(before == 'F' ? GAME_KEY_LEFT : GAME_KEY_RIGHT);
+        default:
+            return 0;
     }
 }
 

@@ -21,8 +21,9 @@
 #include "core/config/decimal.h"
 #include "core/runtime/game_app.h"
 
-inline constexpr char DEVICE_CONFIG_FILE_NAME[] = "device.conf";
-inline constexpr char SOFTKEY_CONFIG_FILE_NAME[] = "softkey.conf";
+// Both files lie in the document folder, beside the program.
+inline constexpr char16_t DEVICE_CONFIG_FILE_NAME[] = u"device.conf";
+inline constexpr char16_t SOFTKEY_CONFIG_FILE_NAME[] = u"softkey.conf";
 
 // GameApp::m_orientationSupported.
 inline constexpr std::int32_t ORIENTATION_SUPPORTED_ANY = 0;
@@ -52,6 +53,10 @@ inline constexpr std::int32_t KEY_MAP_MAX_ENTRIES = 255;
 inline constexpr std::size_t CONTROL_TEXT_CAPACITY = 512;
 inline constexpr std::size_t VERSION_TEXT_CAPACITY = 1024;
 inline constexpr std::size_t ORIENTATION_MESSAGE_CAPACITY = 1500;
+
+// The whole text of a file in the document folder; nothing when it does not exist or cannot be
+// opened.
+std::optional<std::vector<std::uint8_t>> readDocumentText(const char16_t* name);
 
 // One line: the key is everything before the first '=', the value everything after it up to the
 // line end; a line without '=' is all key. Lines end with LF or CR LF.

@@ -16,7 +16,7 @@ inline constexpr std::uint32_t TYPE_PROPERTY_TABLE = 0x8625d957;
 
 // The archive's copy of the manifest, read when "properties.dat" does not exist.
 inline constexpr std::uint32_t RES_PROPERTIES_FALLBACK = 0x03000384;
-inline constexpr char PROPERTIES_FILE_NAME[] = "properties.dat";
+inline constexpr char16_t PROPERTIES_FILE_NAME[] = u"properties.dat";
 
 // The keys the program reads.
 inline constexpr char PROPERTY_TEST_LOCALISATION[] = "Orv-Test-Localisation";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/io/file_fixture.h"
 #include "core/runtime/event_codes.h"
 
 // Found by the comparisons and printing of the key maps below.
@@ -80,10 +81,12 @@ KeyMapEntry entry(std::int32_t virtualKey, std::int32_t gameKey) {
 class DeviceConfigLineEnds : public testing::TestWithParam<const char*> {};
 
 TEST_P(DeviceConfigLineEnds, UsesTheSectionOfPidZero) {
-    const HandsetRecord record = deviceRecordOf(withLineEnd(
-        {"PID=7", "KEY_SOFT1=0x41", "PID=0", "KEYS=2", "KEY_SOFT1=0x71", "KEY_SOFT2=0x70", "ORV_TICK_DELAY=40"},
-        GetParam()));
-    EXPECT_EQ(keyMapOf(record), (std::vector{entry(0x71, GAME_KEY_SOFTKEY_LEFT), entry(0x70, GAME_KEY_SOFTKEY_RIGHT)}));
+    const HandsetRecord record =
+        deviceRecordOf(withLineEnd({"PID=7", "KEY_SOFT1=0x41", "PID=0", "KEYS=2", "KEY_SOFT1=0x71",
+                                    "KEY_SOFT2=0x70", "ORV_TICK_DELAY=40"},
+                                   GetParam()));
+    EXPECT_EQ(keyMapOf(record),
+              (std::vector{entry(0x71, GAME_KEY_SOFTKEY_LEFT), entry(0x70, GAME_KEY_SOFTKEY_RIGHT)}));
     EXPECT_EQ(record.m_tickDelay, 40);
 }
 
@@ -137,13 +140,26 @@ TEST(DeviceConfig, KeyMapNamesGiveTheirGameKeys) {
         const char* name;
         std::int32_t gameKey;
     } cases[] = {
-        {"KEY_NUM0", GAME_KEY_0},        {"KEY_NUM1", GAME_KEY_1},  {"KEY_NUM2", GAME_KEY_2},
-        {"KEY_NUM3", GAME_KEY_3},        {"KEY_NUM9", GAME_KEY_9},  {"SOFT1", GAME_KEY_SOFTKEY_LEFT},
-        {"SOFT2", GAME_KEY_SOFTKEY_RIGHT}, {"HASH", GAME_KEY_POUND}, {"BACK", GAME_KEY_BACK},
-        {"DOWN", GAME_KEY_DOWN},         {"RETURN", GAME_KEY_SELECT}, {"N", GAME_KEY_SELECT},
-        {"UP", GAME_KEY_UP},             {"STAR", GAME_KEY_STAR},  {"LEFT", GAME_KEY_LEFT},
-        {"RIGHT", GAME_KEY_RIGHT},       {"T", GAME_KEY_RIGHT},    {"ESCAPE", 0},
-        {"", 0},                         {"TALK_", 0},
+        {"KEY_NUM0", GAME_KEY_0},
+        {"KEY_NUM1", GAME_KEY_1},
+        {"KEY_NUM2", GAME_KEY_2},
+        {"KEY_NUM3", GAME_KEY_3},
+        {"KEY_NUM9", GAME_KEY_9},
+        {"SOFT1", GAME_KEY_SOFTKEY_LEFT},
+        {"SOFT2", GAME_KEY_SOFTKEY_RIGHT},
+        {"HASH", GAME_KEY_POUND},
+        {"BACK", GAME_KEY_BACK},
+        {"DOWN", GAME_KEY_DOWN},
+        {"RETURN", GAME_KEY_SELECT},
+        {"N", GAME_KEY_SELECT},
+        {"UP", GAME_KEY_UP},
+        {"STAR", GAME_KEY_STAR},
+        {"LEFT", GAME_KEY_LEFT},
+        {"RIGHT", GAME_KEY_RIGHT},
+        {"T", GAME_KEY_RIGHT},
+        {"ESCAPE", 0},
+        {"", 0},
+        {"TALK_", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(gameKeyForName(c.name), c.gameKey) << c.name;
 }
@@ -151,7 +167,8 @@ TEST(DeviceConfig, KeyMapNamesGiveTheirGameKeys) {
 TEST(DeviceConfig, ACountBeyondTheKeyMapLinesTakesTheOptionLines) {
     const HandsetRecord record = deviceRecordOf("N=4\nKEY_UP=0x26\nORV_NUMPAD_ENABLED=0\n");
     // The option line became the second entry; the last two were never reached.
-    EXPECT_EQ(keyMapOf(record), (std::vector{entry(0x26, GAME_KEY_UP), entry(0, 0), entry(0, 0), entry(0, 0)}));
+    EXPECT_EQ(keyMapOf(record),
+              (std::vector{entry(0x26, GAME_KEY_UP), entry(0, 0), entry(0, 0), entry(0, 0)}));
     EXPECT_TRUE(record.m_numpadEnabled);
 
     // Malformed virtual keys read as far as they go.
@@ -181,7 +198,8 @@ TEST(DeviceConfig, ForcedLandscapeTurnsScreenRotationOff) {
 TEST(DeviceConfig, TextsAreCutToTheirCapacity) {
     const HandsetRecord record = deviceRecordOf("N=0\nORV_MOVE_TEXT=" + std::string(600, 'm') +
                                                 "\nORV_ORIENTATION_MESSAGE=" + std::string(1499, 'o') + "\n");
-    EXPECT_EQ(textOf(record.m_controlTexts[CONTROL_TEXT_MOVE]), std::u16string(CONTROL_TEXT_CAPACITY - 1, u'm'));
+    EXPECT_EQ(textOf(record.m_controlTexts[CONTROL_TEXT_MOVE]),
+              std::u16string(CONTROL_TEXT_CAPACITY - 1, u'm'));
     EXPECT_EQ(textOf(record.m_orientationMessage), std::u16string(1499, u'o'));
 }
 
@@ -190,13 +208,14 @@ TEST(SoftkeyConfig, EachLineSetsItsPosition) {
     parseSoftkeyConfig(bytesOf("RSK_LANDSCAPE_X=200\r\n"), record);
     EXPECT_EQ(record.m_softkeyX, (std::array<std::int32_t, SOFTKEY_POSITION_COUNT>{-1, -1, -1, 200}));
 
-    parseSoftkeyConfig(bytesOf("LSK_PORTRAIT_X=3\nRSK_PORTRAIT_X=4\nLSK_LANDSCAPE_X=5\nPID=0\nRSK_LANDSCAPE_X=6"),
-                       record);
+    parseSoftkeyConfig(
+        bytesOf("LSK_PORTRAIT_X=3\nRSK_PORTRAIT_X=4\nLSK_LANDSCAPE_X=5\nPID=0\nRSK_LANDSCAPE_X=6"), record);
     EXPECT_EQ(record.m_softkeyX, (std::array<std::int32_t, SOFTKEY_POSITION_COUNT>{3, 4, 5, 6}));
 }
 
-std::string contentFile(const char* name) {
-    const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "../../../content" / name;
+std::string contentFile(const char16_t* name) {
+    const std::filesystem::path path =
+        std::filesystem::path(__FILE__).parent_path() / "../../../content" / std::u16string(name);
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -207,11 +226,12 @@ TEST(DeviceConfig, TheDesktopFilesMapTheKeyboard) {
     ASSERT_FALSE(deviceText.empty());
     const HandsetRecord record = deviceRecordOf(deviceText);
     std::vector<KeyMapEntry> expected = {
-        entry(0x26, GAME_KEY_UP),           entry(0x28, GAME_KEY_DOWN),         entry(0x25, GAME_KEY_LEFT),
-        entry(0x27, GAME_KEY_RIGHT),        entry(0x0D, GAME_KEY_SELECT),       entry(0x08, GAME_KEY_BACK),
-        entry(0x1B, GAME_KEY_BACK),         entry(0x70, GAME_KEY_SOFTKEY_LEFT), entry(0x71, GAME_KEY_SOFTKEY_RIGHT),
+        entry(0x26, GAME_KEY_UP),    entry(0x28, GAME_KEY_DOWN),         entry(0x25, GAME_KEY_LEFT),
+        entry(0x27, GAME_KEY_RIGHT), entry(0x0D, GAME_KEY_SELECT),       entry(0x08, GAME_KEY_BACK),
+        entry(0x1B, GAME_KEY_BACK),  entry(0x70, GAME_KEY_SOFTKEY_LEFT), entry(0x71, GAME_KEY_SOFTKEY_RIGHT),
     };
-    for (std::int32_t digit = 0; digit <= 9; ++digit) expected.push_back(entry(0x30 + digit, GAME_KEY_0 + digit));
+    for (std::int32_t digit = 0; digit <= 9; ++digit)
+        expected.push_back(entry(0x30 + digit, GAME_KEY_0 + digit));
     EXPECT_EQ(keyMapOf(record), expected);
     for (const OwnedText& text : record.m_controlTexts) EXPECT_NE(text, nullptr);
     EXPECT_EQ(record.m_tickDelay, DEFAULT_TICK_DELAY_MS);
@@ -219,6 +239,22 @@ TEST(DeviceConfig, TheDesktopFilesMapTheKeyboard) {
     HandsetRecord softkeys;
     parseSoftkeyConfig(bytesOf(contentFile(SOFTKEY_CONFIG_FILE_NAME)), softkeys);
     for (std::int32_t x : softkeys.m_softkeyX) EXPECT_GE(x, 0);
+}
+
+using DeviceConfigFile = FileTest;
+
+TEST_F(DeviceConfigFile, ReadsTheWholeFileBesideTheProgram) {
+    EXPECT_EQ(readDocumentText(DEVICE_CONFIG_FILE_NAME), std::nullopt);
+
+    const std::string big = "N=0\n" + std::string(2000, 'x') + "\nORV_TICK_DELAY=30";
+    m_platform.files.putFile(u"device.conf", big);
+    const auto text = readDocumentText(DEVICE_CONFIG_FILE_NAME);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, bytes(big));
+    EXPECT_EQ(m_platform.files.openHandles(), 0);
+
+    m_platform.files.failOn(fake::FileOp::Open);
+    EXPECT_EQ(readDocumentText(DEVICE_CONFIG_FILE_NAME), std::nullopt);
 }
 
 }  // namespace
