@@ -63,6 +63,12 @@ public:
 
     GameWorld* getWorld() const { return m_world; }
 
+    // The "GameApp" listener's handler; non-zero when the event was handled. Defined in the app
+    // layer, like the two entries of the object directory.
+    std::int32_t onEvent(std::uint32_t code, std::int32_t a, std::int32_t b);
+    void registerCoreObjects();
+    void unregisterCoreObjects();
+
     // The title page shows its splash phase while set.
     bool m_introPending = true;
     std::unique_ptr<SoundEffectPlayer, GameAppPartDeleter> m_soundEffects;
