@@ -4,6 +4,8 @@
 
 #include "app/game_app_codes.h"
 #include "core/base/object.h"
+#include "core/io/crc32.h"
+#include "core/io/file_system.h"
 #include "core/runtime/core_services.h"
 #include "core/runtime/event.h"
 #include "core/runtime/frame_clock.h"
@@ -55,11 +57,13 @@ bool GameApp::init() {
     if (!m_listener) return false;
     subscribeListenerToList(*m_listener, GAME_APP_EVENT_CODES, PRIORITY_DEFAULT);
 
-    // The services, in the order that the later ones expect to find the earlier: the file system
-    // and the sound service join first, then the null and random services.
+    // The services, in the order that the later ones expect to find the earlier.
+    getFileSystem();
+    // The sound service joins here.
     getNullService();
     getRandomService();
-    // The CRC and properties services join here.
+    getCrc32Service();
+    // The properties service joins here.
     getSessionState();
     // Then the settings, the saved game, the font registry and the graphics service; the graphics
     // service is initialised (scaling on, 2.0 in both directions, a black border), cleared,

@@ -1,5 +1,8 @@
 #include "host/mobile_application.h"
 
+#include "app/game_app_files.h"
+#include "core/base/string.h"
+#include "core/io/file_system.h"
 #include "core/runtime/device.h"
 #include "core/runtime/event_codes.h"
 #include "core/runtime/game_app.h"
@@ -69,8 +72,10 @@ int MobileApplication::run() {
 void MobileApplication::reportStartFailure() {
     // GameApp's start-up fails only when the archive cannot be opened or its index read. The
     // handset shows nothing; a desktop program that ends silently leaves its user nothing to go on.
-    // TODO(resources): name the archive by the file system's resource path once it exists.
-    m_hwnd->reportUnreadableFile(u"tessak.big");
+    String path;
+    resourcePath(path, ARCHIVE_FILE_NAME);
+    m_hwnd->reportUnreadableFile(path.isEmpty() ? std::u16string(ARCHIVE_FILE_NAME)
+                                                : std::u16string(path.chars()));
 }
 
 void MobileApplication::quit() {
