@@ -1,8 +1,11 @@
 #include "core/config/device_config.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "core/base/containers.h"
+#include "core/config/decimal.h"
 #include "core/runtime/event_codes.h"
 
 namespace {
@@ -36,6 +39,99 @@ KeyMapEntry keyMapEntryOf(const ConfigLine& line) {
     }
     entry.gameKey = gameKeyForName(line.key);
     return entry;
+}
+
+// One option of a file: its key, and what its value does to the app's fields.
+struct ConfigOption {
+    std::string_view key;
+    void (*apply)(GameApp& app, std::string_view value);
+};
+
+// How each kind of value lands in its field. A switch without a character leaves its field.
+template <bool GameApp::*Field>
+void applySwitch(GameApp& app, std::string_view value) {
+    if (!value.empty()) app.*Field = parseSwitch(value);
+}
+
+template <std::int32_t GameApp::*Field>
+void applyDecimal(GameApp& app, std::string_view value) {
+    app.*Field = parseDecimalValue(value);
+}
+
+template <OwnedText GameApp::*Field, std::size_t Capacity>
+void applyText(GameApp& app, std::string_view value) {
+    app.*Field = parseConfigText(value, Capacity);
+}
+
+template <ControlText Which>
+void applyControlText(GameApp& app, std::string_view value) {
+    app.m_controlTexts[Which] = parseConfigText(value, CONTROL_TEXT_CAPACITY);
+}
+
+void applyOrientationSupported(GameApp& app, std::string_view value) {
+    app.m_orientationSupported = parseOrientationWord(value);
+}
+
+void applyForceLandscape(GameApp& app, std::string_view value) {
+    if (value.empty()) return;
+    app.m_forceLandscapeEnabled = parseSwitch(value);
+    // A forced landscape is not to be turned by the screen's rotation.
+    if (app.m_forceLandscapeEnabled) app.m_screenRotationEnabled = false;
+}
+
+template <SoftkeyPosition Which>
+void applySoftkeyX(GameApp& app, std::string_view value) {
+    app.m_softkeyX[Which] = parseDecimalValue(value);
+}
+
+// The options of "device.conf", in the order the parser tests them.
+constexpr ConfigOption kDeviceOptions[] = {
+    {"ORV_EXIT_ON_CLAMSHELL", applySwitch<&GameApp::m_exitOnClamshell>},
+    {"ORV_CHEATS_ENABLED", applySwitch<&GameApp::m_cheatsEnabled>},
+    {"ORV_NUMPAD_ENABLED", applySwitch<&GameApp::m_numpadEnabled>},
+    {"ORV_SWAP_SOFTKEY_KEYCODES", applySwitch<&GameApp::m_swapSoftkeyKeycodes>},
+    {"ORV_SOFTKEYS_ENABLED", applySwitch<&GameApp::m_softkeysEnabled>},
+    {"ORV_MANNER_MODE_ENABLED", applySwitch<&GameApp::m_mannerModeEnabled>},
+    {"ORV_TOUCHSCREEN_ENABLED", applySwitch<&GameApp::m_touchscreenEnabled>},
+    {"ORV_REPORT_270_ENABLED", applySwitch<&GameApp::m_report270Enabled>},
+    {"ORV_TRIPLE_BUFFERING_ENABLED", applySwitch<&GameApp::m_tripleBufferingEnabled>},
+    {"ORV_SHOOT_TEXT", applyControlText<CONTROL_TEXT_SHOOT>},
+    {"ORV_CUT_ROPES_TEXT", applyControlText<CONTROL_TEXT_CUT_ROPES>},
+    {"ORV_SAVE_TEXT", applyControlText<CONTROL_TEXT_SAVE>},
+    {"ORV_MOVE_TEXT", applyControlText<CONTROL_TEXT_MOVE>},
+    {"ORV_AMMO_TEXT", applyControlText<CONTROL_TEXT_AMMO>},
+    {"ORV_ACTION_TEXT", applyControlText<CONTROL_TEXT_ACTION>},
+    {"ORV_FLY_TEXT", applyControlText<CONTROL_TEXT_FLY>},
+    {"ORV_SPIN_TEXT", applyControlText<CONTROL_TEXT_SPIN>},
+    {"ORV_ROLL_TEXT", applyControlText<CONTROL_TEXT_ROLL>},
+    {"ORV_PAUSE_TEXT", applyControlText<CONTROL_TEXT_PAUSE>},
+    {"ORV_PRESS_KEY_TEXT", applyControlText<CONTROL_TEXT_PRESS_KEY>},
+    {"ORV_VERSION_NUMBER_TEXT", applyText<&GameApp::m_versionNumberText, VERSION_TEXT_CAPACITY>},
+    {"ORV_TICK_DELAY", applyDecimal<&GameApp::m_tickDelay>},
+    {"ORV_ROTATE_DPAD_270_ENABLED", applySwitch<&GameApp::m_rotateDpad270Enabled>},
+    {"ORV_ROTATION_EVENTS_ENABLED", applySwitch<&GameApp::m_rotationEventsEnabled>},
+    {"ORV_SCREEN_ROTATION_ENABLED", applySwitch<&GameApp::m_screenRotationEnabled>},
+    {"ORV_FORCE_LANDSCAPE_ENABLED", applyForceLandscape},
+    {"ORV_ORIENTATION_SUPPORTED", applyOrientationSupported},
+    {"ORV_ORIENTATION_MESSAGE", applyText<&GameApp::m_orientationMessage, ORIENTATION_MESSAGE_CAPACITY>},
+    {"ORV_ACTION_BUTTON_MULT_X", applyDecimal<&GameApp::m_actionButtonMultX>},
+};
+
+constexpr ConfigOption kSoftkeyOptions[] = {
+    {"LSK_PORTRAIT_X", applySoftkeyX<SOFTKEY_LEFT_PORTRAIT>},
+    {"RSK_PORTRAIT_X", applySoftkeyX<SOFTKEY_RIGHT_PORTRAIT>},
+    {"LSK_LANDSCAPE_X", applySoftkeyX<SOFTKEY_LEFT_LANDSCAPE>},
+    {"RSK_LANDSCAPE_X", applySoftkeyX<SOFTKEY_RIGHT_LANDSCAPE>},
+};
+
+// Applies each line whose key is an option of the table; other lines are skipped. An option given
+// twice keeps the later value.
+void applyOptions(std::span<const ConfigOption> options, std::span<const ConfigLine> lines, GameApp& app) {
+    for (const ConfigLine& line : lines) {
+        const auto option = std::find_if(options.begin(), options.end(),
+                                         [&](const ConfigOption& o) { return o.key == line.key; });
+        if (option != options.end()) option->apply(app, line.value);
+    }
 }
 
 }  // namespace
@@ -134,4 +230,23 @@ std::int32_t parseOrientationWord(std::string_view value) {
     if (value == kPortraitOnly) return ORIENTATION_SUPPORTED_PORTRAIT_ONLY;
     if (value == kLandscapeOnly) return ORIENTATION_SUPPORTED_LANDSCAPE_ONLY;
     return ORIENTATION_SUPPORTED_ANY;
+}
+
+void parseDeviceConfig(std::span<const std::uint8_t> text, GameApp& app) {
+    const std::vector<ConfigLine> lines = splitConfigLines(text);
+    const DeviceConfigSection section = readDeviceConfigSection(lines);
+    if (section.keyMap) {
+        const std::vector<KeyMapEntry>& entries = *section.keyMap;
+        app.m_keyMapCount = static_cast<std::int32_t>(entries.size());
+        app.m_keyMap.reset();
+        if (!entries.empty()) {
+            app.m_keyMap = std::make_unique<KeyMapEntry[]>(entries.size());
+            std::copy(entries.begin(), entries.end(), app.m_keyMap.get());
+        }
+    }
+    applyOptions(kDeviceOptions, section.options, app);
+}
+
+void parseSoftkeyConfig(std::span<const std::uint8_t> text, GameApp& app) {
+    applyOptions(kSoftkeyOptions, splitConfigLines(text), app);
 }

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/io/file_fixture.h"
 #include "core/runtime/event_codes.h"
+#include "core/runtime/game_app.h"
+#include "core/runtime/service.h"
+#include "support/fake_platform.h"
 
 // Found by the comparisons and printing of the key maps below.
 bool operator==(const KeyMapEntry& a, const KeyMapEntry& b) {
@@ -22,33 +24,6 @@ void PrintTo(const KeyMapEntry& e, std::ostream* out) {
 
 namespace {
 
-// The fields of GameApp that the readers fill, with GameApp's defaults.
-struct HandsetRecord {
-    std::unique_ptr<KeyMapEntry[]> m_keyMap;
-    std::int32_t m_keyMapCount = 0;
-    bool m_exitOnClamshell = true;
-    bool m_cheatsEnabled = false;
-    bool m_numpadEnabled = true;
-    bool m_swapSoftkeyKeycodes = false;
-    bool m_softkeysEnabled = true;
-    bool m_mannerModeEnabled = true;
-    bool m_touchscreenEnabled = true;
-    bool m_report270Enabled = false;
-    bool m_screenRotationEnabled = true;
-    bool m_rotationEventsEnabled = true;
-    bool m_rotateDpad270Enabled = false;
-    bool m_forceLandscapeEnabled = false;
-    std::int32_t m_orientationSupported = 0;
-    OwnedText m_orientationMessage;
-    std::array<OwnedText, CONTROL_TEXT_COUNT> m_controlTexts;
-    std::int32_t m_tickDelay = DEFAULT_TICK_DELAY_MS;
-    bool m_tripleBufferingEnabled = false;
-    std::int32_t m_actionButtonMultX = DEFAULT_ACTION_BUTTON_MULT_X;
-    OwnedText m_versionNumberText;
-    std::array<std::int32_t, SOFTKEY_POSITION_COUNT> m_softkeyX{SOFTKEY_X_BUILT_IN, SOFTKEY_X_BUILT_IN,
-                                                                SOFTKEY_X_BUILT_IN, SOFTKEY_X_BUILT_IN};
-};
-
 std::span<const std::uint8_t> bytesOf(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
@@ -59,13 +34,13 @@ std::string withLineEnd(const std::vector<std::string>& lines, const std::string
     return text;
 }
 
-HandsetRecord deviceRecordOf(const std::string& text) {
-    HandsetRecord record;
-    parseDeviceConfig(bytesOf(text), record);
-    return record;
+std::unique_ptr<GameApp> deviceAppOf(const std::string& text) {
+    std::unique_ptr<GameApp> app = createGameApp();
+    parseDeviceConfig(bytesOf(text), *app);
+    return app;
 }
 
-std::vector<KeyMapEntry> keyMapOf(const HandsetRecord& record) {
+std::vector<KeyMapEntry> keyMapOf(const GameApp& record) {
     if (record.m_keyMap == nullptr) return {};
     return {record.m_keyMap.get(), record.m_keyMap.get() + record.m_keyMapCount};
 }
@@ -81,17 +56,16 @@ KeyMapEntry entry(std::int32_t virtualKey, std::int32_t gameKey) {
 class DeviceConfigLineEnds : public testing::TestWithParam<const char*> {};
 
 TEST_P(DeviceConfigLineEnds, UsesTheSectionOfPidZero) {
-    const HandsetRecord record =
-        deviceRecordOf(withLineEnd({"PID=7", "KEY_SOFT1=0x41", "PID=0", "KEYS=2", "KEY_SOFT1=0x71",
-                                    "KEY_SOFT2=0x70", "ORV_TICK_DELAY=40"},
-                                   GetParam()));
-    EXPECT_EQ(keyMapOf(record),
+    const auto record = deviceAppOf(withLineEnd({"PID=7", "KEY_SOFT1=0x41", "PID=0", "KEYS=2",
+                                                 "KEY_SOFT1=0x71", "KEY_SOFT2=0x70", "ORV_TICK_DELAY=40"},
+                                                GetParam()));
+    EXPECT_EQ(keyMapOf(*record),
               (std::vector{entry(0x71, GAME_KEY_SOFTKEY_LEFT), entry(0x70, GAME_KEY_SOFTKEY_RIGHT)}));
-    EXPECT_EQ(record.m_tickDelay, 40);
+    EXPECT_EQ(record->m_tickDelay, 40);
 }
 
 TEST_P(DeviceConfigLineEnds, OptionsLandInTheirFields) {
-    const HandsetRecord record = deviceRecordOf(withLineEnd(
+    const auto record = deviceAppOf(withLineEnd(
         {
             "COUNT=0",
             "ORV_NUMPAD_ENABLED=0",
@@ -114,23 +88,23 @@ TEST_P(DeviceConfigLineEnds, OptionsLandInTheirFields) {
             "ORV_SAVE_TEXT=after the section",
         },
         GetParam()));
-    EXPECT_EQ(record.m_keyMapCount, 0);
-    EXPECT_EQ(record.m_keyMap, nullptr);
-    EXPECT_FALSE(record.m_numpadEnabled);
-    EXPECT_TRUE(record.m_cheatsEnabled);
-    EXPECT_FALSE(record.m_touchscreenEnabled);
-    EXPECT_TRUE(record.m_softkeysEnabled);
-    EXPECT_EQ(record.m_tickDelay, 25);
-    EXPECT_EQ(record.m_actionButtonMultX, -3);
-    EXPECT_EQ(record.m_orientationSupported, ORIENTATION_SUPPORTED_LANDSCAPE_ONLY);
-    EXPECT_EQ(textOf(record.m_orientationMessage), u"Turn\naround");
-    EXPECT_EQ(textOf(record.m_controlTexts[CONTROL_TEXT_SHOOT]), u"\u00e9t\u00e9 = summer");
-    EXPECT_EQ(textOf(record.m_controlTexts[CONTROL_TEXT_PRESS_KEY]), u"");
-    EXPECT_EQ(textOf(record.m_controlTexts[CONTROL_TEXT_PAUSE]), u"second");
-    EXPECT_EQ(textOf(record.m_versionNumberText), u"2.0");
-    EXPECT_EQ(textOf(record.m_controlTexts[CONTROL_TEXT_SAVE]), u"(none)");
-    EXPECT_EQ(textOf(record.m_controlTexts[CONTROL_TEXT_MOVE]), u"(none)");
-    EXPECT_TRUE(record.m_exitOnClamshell);
+    EXPECT_EQ(record->m_keyMapCount, 0);
+    EXPECT_EQ(record->m_keyMap, nullptr);
+    EXPECT_FALSE(record->m_numpadEnabled);
+    EXPECT_TRUE(record->m_cheatsEnabled);
+    EXPECT_FALSE(record->m_touchscreenEnabled);
+    EXPECT_TRUE(record->m_softkeysEnabled);
+    EXPECT_EQ(record->m_tickDelay, 25);
+    EXPECT_EQ(record->m_actionButtonMultX, -3);
+    EXPECT_EQ(record->m_orientationSupported, ORIENTATION_SUPPORTED_LANDSCAPE_ONLY);
+    EXPECT_EQ(textOf(record->m_orientationMessage), u"Turn\naround");
+    EXPECT_EQ(textOf(record->m_controlTexts[CONTROL_TEXT_SHOOT]), u"\u00e9t\u00e9 = summer");
+    EXPECT_EQ(textOf(record->m_controlTexts[CONTROL_TEXT_PRESS_KEY]), u"");
+    EXPECT_EQ(textOf(record->m_controlTexts[CONTROL_TEXT_PAUSE]), u"second");
+    EXPECT_EQ(textOf(record->m_versionNumberText), u"2.0");
+    EXPECT_EQ(textOf(record->m_controlTexts[CONTROL_TEXT_SAVE]), u"(none)");
+    EXPECT_EQ(textOf(record->m_controlTexts[CONTROL_TEXT_MOVE]), u"(none)");
+    EXPECT_TRUE(record->m_exitOnClamshell);
 }
 
 INSTANTIATE_TEST_SUITE_P(LfAndCrLf, DeviceConfigLineEnds, testing::Values("\n", "\r\n"));
@@ -165,52 +139,52 @@ TEST(DeviceConfig, KeyMapNamesGiveTheirGameKeys) {
 }
 
 TEST(DeviceConfig, ACountBeyondTheKeyMapLinesTakesTheOptionLines) {
-    const HandsetRecord record = deviceRecordOf("N=4\nKEY_UP=0x26\nORV_NUMPAD_ENABLED=0\n");
+    const auto record = deviceAppOf("N=4\nKEY_UP=0x26\nORV_NUMPAD_ENABLED=0\n");
     // The option line became the second entry; the last two were never reached.
-    EXPECT_EQ(keyMapOf(record),
+    EXPECT_EQ(keyMapOf(*record),
               (std::vector{entry(0x26, GAME_KEY_UP), entry(0, 0), entry(0, 0), entry(0, 0)}));
-    EXPECT_TRUE(record.m_numpadEnabled);
+    EXPECT_TRUE(record->m_numpadEnabled);
 
     // Malformed virtual keys read as far as they go.
-    EXPECT_EQ(keyMapOf(deviceRecordOf("N=3\nA_UP=0x\nA_UP=0x1g\nA_UP=12345\n")),
+    EXPECT_EQ(keyMapOf(*deviceAppOf("N=3\nA_UP=0x\nA_UP=0x1g\nA_UP=12345\n")),
               (std::vector{entry(0, GAME_KEY_UP), entry(1, GAME_KEY_UP), entry(0x345, GAME_KEY_UP)}));
 }
 
 TEST(DeviceConfig, CountLineLimits) {
-    EXPECT_EQ(deviceRecordOf("N=-5\nKEY_UP=0x26\n").m_keyMapCount, 0);
-    EXPECT_EQ(deviceRecordOf("N=100000\n").m_keyMapCount, KEY_MAP_MAX_ENTRIES);
+    EXPECT_EQ(deviceAppOf("N=-5\nKEY_UP=0x26\n")->m_keyMapCount, 0);
+    EXPECT_EQ(deviceAppOf("N=100000\n")->m_keyMapCount, KEY_MAP_MAX_ENTRIES);
     // Without a count line, or without the used section, the key map stays unset.
     for (const char* text : {"", "PID=7\nN=1\nKEY_UP=0x26\n", "PID=1\nPID=2\n", "PID=0\n"}) {
-        const HandsetRecord record = deviceRecordOf(text);
-        EXPECT_EQ(record.m_keyMap, nullptr) << text;
-        EXPECT_EQ(record.m_keyMapCount, 0) << text;
+        const auto record = deviceAppOf(text);
+        EXPECT_EQ(record->m_keyMap, nullptr) << text;
+        EXPECT_EQ(record->m_keyMapCount, 0) << text;
     }
 }
 
 TEST(DeviceConfig, ForcedLandscapeTurnsScreenRotationOff) {
-    EXPECT_FALSE(deviceRecordOf("N=0\nORV_SCREEN_ROTATION_ENABLED=1\nORV_FORCE_LANDSCAPE_ENABLED=1\n")
-                     .m_screenRotationEnabled);
-    EXPECT_TRUE(deviceRecordOf("N=0\nORV_FORCE_LANDSCAPE_ENABLED=1\nORV_SCREEN_ROTATION_ENABLED=1\n")
-                    .m_screenRotationEnabled);
-    EXPECT_TRUE(deviceRecordOf("N=0\nORV_FORCE_LANDSCAPE_ENABLED=0\n").m_screenRotationEnabled);
+    EXPECT_FALSE(deviceAppOf("N=0\nORV_SCREEN_ROTATION_ENABLED=1\nORV_FORCE_LANDSCAPE_ENABLED=1\n")
+                     ->m_screenRotationEnabled);
+    EXPECT_TRUE(deviceAppOf("N=0\nORV_FORCE_LANDSCAPE_ENABLED=1\nORV_SCREEN_ROTATION_ENABLED=1\n")
+                    ->m_screenRotationEnabled);
+    EXPECT_TRUE(deviceAppOf("N=0\nORV_FORCE_LANDSCAPE_ENABLED=0\n")->m_screenRotationEnabled);
 }
 
 TEST(DeviceConfig, TextsAreCutToTheirCapacity) {
-    const HandsetRecord record = deviceRecordOf("N=0\nORV_MOVE_TEXT=" + std::string(600, 'm') +
-                                                "\nORV_ORIENTATION_MESSAGE=" + std::string(1499, 'o') + "\n");
-    EXPECT_EQ(textOf(record.m_controlTexts[CONTROL_TEXT_MOVE]),
+    const auto record = deviceAppOf("N=0\nORV_MOVE_TEXT=" + std::string(600, 'm') +
+                                    "\nORV_ORIENTATION_MESSAGE=" + std::string(1499, 'o') + "\n");
+    EXPECT_EQ(textOf(record->m_controlTexts[CONTROL_TEXT_MOVE]),
               std::u16string(CONTROL_TEXT_CAPACITY - 1, u'm'));
-    EXPECT_EQ(textOf(record.m_orientationMessage), std::u16string(1499, u'o'));
+    EXPECT_EQ(textOf(record->m_orientationMessage), std::u16string(1499, u'o'));
 }
 
 TEST(SoftkeyConfig, EachLineSetsItsPosition) {
-    HandsetRecord record;
-    parseSoftkeyConfig(bytesOf("RSK_LANDSCAPE_X=200\r\n"), record);
-    EXPECT_EQ(record.m_softkeyX, (std::array<std::int32_t, SOFTKEY_POSITION_COUNT>{-1, -1, -1, 200}));
+    auto record = createGameApp();
+    parseSoftkeyConfig(bytesOf("RSK_LANDSCAPE_X=200\r\n"), *record);
+    EXPECT_EQ(record->m_softkeyX, (std::array<std::int32_t, SOFTKEY_POSITION_COUNT>{-1, -1, -1, 200}));
 
     parseSoftkeyConfig(
-        bytesOf("LSK_PORTRAIT_X=3\nRSK_PORTRAIT_X=4\nLSK_LANDSCAPE_X=5\nPID=0\nRSK_LANDSCAPE_X=6"), record);
-    EXPECT_EQ(record.m_softkeyX, (std::array<std::int32_t, SOFTKEY_POSITION_COUNT>{3, 4, 5, 6}));
+        bytesOf("LSK_PORTRAIT_X=3\nRSK_PORTRAIT_X=4\nLSK_LANDSCAPE_X=5\nPID=0\nRSK_LANDSCAPE_X=6"), *record);
+    EXPECT_EQ(record->m_softkeyX, (std::array<std::int32_t, SOFTKEY_POSITION_COUNT>{3, 4, 5, 6}));
 }
 
 std::string contentFile(const char16_t* name) {
@@ -224,7 +198,7 @@ std::string contentFile(const char16_t* name) {
 TEST(DeviceConfig, TheDesktopFilesMapTheKeyboard) {
     const std::string deviceText = contentFile(DEVICE_CONFIG_FILE_NAME);
     ASSERT_FALSE(deviceText.empty());
-    const HandsetRecord record = deviceRecordOf(deviceText);
+    const auto record = deviceAppOf(deviceText);
     std::vector<KeyMapEntry> expected = {
         entry(0x26, GAME_KEY_UP),    entry(0x28, GAME_KEY_DOWN),         entry(0x25, GAME_KEY_LEFT),
         entry(0x27, GAME_KEY_RIGHT), entry(0x0D, GAME_KEY_SELECT),       entry(0x08, GAME_KEY_BACK),
@@ -232,25 +206,42 @@ TEST(DeviceConfig, TheDesktopFilesMapTheKeyboard) {
     };
     for (std::int32_t digit = 0; digit <= 9; ++digit)
         expected.push_back(entry(0x30 + digit, GAME_KEY_0 + digit));
-    EXPECT_EQ(keyMapOf(record), expected);
-    for (const OwnedText& text : record.m_controlTexts) EXPECT_NE(text, nullptr);
-    EXPECT_EQ(record.m_tickDelay, DEFAULT_TICK_DELAY_MS);
+    EXPECT_EQ(keyMapOf(*record), expected);
+    for (const OwnedText& text : record->m_controlTexts) EXPECT_NE(text, nullptr);
+    EXPECT_EQ(record->m_tickDelay, DEFAULT_TICK_DELAY_MS);
 
-    HandsetRecord softkeys;
-    parseSoftkeyConfig(bytesOf(contentFile(SOFTKEY_CONFIG_FILE_NAME)), softkeys);
-    for (std::int32_t x : softkeys.m_softkeyX) EXPECT_GE(x, 0);
+    const auto softkeys = createGameApp();
+    parseSoftkeyConfig(bytesOf(contentFile(SOFTKEY_CONFIG_FILE_NAME)), *softkeys);
+    for (std::int32_t x : softkeys->m_softkeyX) EXPECT_GE(x, 0);
 }
 
-using DeviceConfigFile = FileTest;
+// A game object with only the registry its file system needs, over the fake platform.
+class DeviceConfigFile : public testing::Test {
+protected:
+    void SetUp() override {
+        m_app->m_services = std::make_unique<ServiceRegistry>();
+        m_app->m_services->init(SERVICE_REGISTRY_BUCKET_HINT, SERVICE_REGISTRY_ENTRY_BLOCKS, true);
+    }
 
-TEST_F(DeviceConfigFile, ReadsTheWholeFileBesideTheProgram) {
-    EXPECT_EQ(readDocumentText(DEVICE_CONFIG_FILE_NAME), std::nullopt);
+    FakePlatform m_platform;
+    std::unique_ptr<GameApp> m_app = createGameApp();
+};
 
-    const std::string big = "N=0\n" + std::string(2000, 'x') + "\nORV_TICK_DELAY=30";
-    m_platform.files.putFile(u"device.conf", big);
-    const auto text = readDocumentText(DEVICE_CONFIG_FILE_NAME);
-    ASSERT_TRUE(text.has_value());
-    EXPECT_EQ(*text, bytes(big));
+TEST_F(DeviceConfigFile, BothFilesAreReadFromTheDocumentFolder) {
+    m_app->loadDeviceConfig();
+    m_app->loadSoftkeyConfig();
+    EXPECT_EQ(m_app->m_tickDelay, DEFAULT_TICK_DELAY_MS);
+    EXPECT_EQ(m_app->m_softkeyX[SOFTKEY_LEFT_PORTRAIT], SOFTKEY_X_BUILT_IN);
+
+    // Longer than one read of the file.
+    m_platform.files.putFile(u"device.conf",
+                             "N=1\nKEY_UP=0x26\n" + std::string(2000, 'x') + "\nORV_TICK_DELAY=30");
+    m_platform.files.putFile(u"softkey.conf", "LSK_PORTRAIT_X=7\n");
+    m_app->loadDeviceConfig();
+    m_app->loadSoftkeyConfig();
+    EXPECT_EQ(m_app->m_tickDelay, 30);
+    EXPECT_EQ(keyMapOf(*m_app), std::vector{entry(0x26, GAME_KEY_UP)});
+    EXPECT_EQ(m_app->m_softkeyX[SOFTKEY_LEFT_PORTRAIT], 7);
     EXPECT_EQ(m_platform.files.openHandles(), 0);
 
     m_platform.files.failOn(fake::FileOp::Open);

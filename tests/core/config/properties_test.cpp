@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/io/byte_source.h"
+#include "core/io/memory_input_stream.h"
 #include "core/runtime/runtime_fixture.h"
+#include "pack/writers/properties_writer.h"
 
 namespace {
 
@@ -124,6 +126,27 @@ TEST(PropertyTable, ReadLineStopsAtEachLineFeed) {
     PropertyTable::readLine(source, line);
     EXPECT_STREQ(line.chars(), "cd");
     EXPECT_EQ(source.remaining(), 0u);
+}
+
+// The archive's copy of the manifest, as the packer writes it.
+TEST(PropertyTable, ReadsTheArchiveCopyAsThePackerWritesIt) {
+    const std::vector<pack::Property> properties = {
+        {PROPERTY_TEST_LOCALISATION, "true"},
+        {PROPERTY_SOFTKEY_REVERSE, "false"},
+        {PROPERTY_SOFTKEY_OFFSET, "4"},
+        {"url", "http://example.org:80/x"},
+    };
+    const std::optional<pack::Bytes> bytes = pack::propertiesText(properties);
+    ASSERT_TRUE(bytes.has_value());
+    MemoryInputStream stream;
+    ASSERT_TRUE(stream.attach(bytes->data(), static_cast<std::uint32_t>(bytes->size())));
+    PropertyTable table;
+    table.load(stream);
+    EXPECT_EQ(table.count(), 4);
+    EXPECT_TRUE(table.getBool(PROPERTY_TEST_LOCALISATION));
+    EXPECT_FALSE(table.getBool(PROPERTY_SOFTKEY_REVERSE));
+    EXPECT_EQ(table.getInt(PROPERTY_SOFTKEY_OFFSET), 4);
+    EXPECT_STREQ(table.getString("url"), "http://example.org:80/x");
 }
 
 using PropertiesServiceTest = RuntimeTest;
