@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class Window;
+
 // Millisecond tick count (frame timing) and wall-clock seconds since 1970 (random seed).
 class Clock {
 public:
@@ -77,6 +79,7 @@ struct Platform {
     Clock* clock = nullptr;
     Files* files = nullptr;
     System* system = nullptr;
+    Window* window = nullptr;  // window, messages, timer (platform/window.h)
 };
 
 // The platform the program runs on: installed once by main (or by a test) before the engine

@@ -63,6 +63,12 @@ public:
 
     GameWorld* getWorld() const { return m_world; }
 
+    // The "GameApp" listener's handler; non-zero when the event was handled. Defined in the app
+    // layer, like the two entries of the object directory.
+    std::int32_t onEvent(std::uint32_t code, std::int32_t a, std::int32_t b);
+    void registerCoreObjects();
+    void unregisterCoreObjects();
+
     // The title page shows its splash phase while set.
     bool m_introPending = true;
     std::unique_ptr<SoundEffectPlayer, GameAppPartDeleter> m_soundEffects;
@@ -74,6 +80,11 @@ public:
     bool m_levelSelectCheat = false;
     // Set by a closed clamshell when m_exitOnClamshell is set; every later update quits.
     bool m_exitRequested = false;
+
+    // Read "device.conf" and "softkey.conf" from the document folder into the fields below; a
+    // missing file or line keeps the defaults. Defined with the readers (core/config).
+    void loadDeviceConfig();
+    void loadSoftkeyConfig();
 
     std::unique_ptr<KeyMapEntry[]> m_keyMap;
     std::int32_t m_keyMapCount = 0;

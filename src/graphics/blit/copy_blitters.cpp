@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "graphics/blit/blitters.h"
+#include "graphics/blit/vector_clones.h"
 #include "graphics/pixels/channels.h"
 
 using namespace channels;
@@ -23,7 +24,7 @@ Src loadSrc(const std::uint8_t* p) {
     return v;
 }
 
-bool atUnitScale(const BlitCopyArgs& a) {
+BLIT_INLINE bool atUnitScale(const BlitCopyArgs& a) {
     return a.scaleX == BLIT_SCALE_ONE && a.scaleY == BLIT_SCALE_ONE;
 }
 
@@ -43,8 +44,10 @@ struct SourceWalk {
     }
 };
 
+// The operation is taken by value: the stores go through byte pointers, which could alias it, and
+// a reference would be reloaded for every pixel instead of vectorised.
 template <class Src, int Step, class Op>
-void opRow(std::uint8_t* dst, const std::uint8_t* src, int width, const Op& op) {
+BLIT_INLINE void opRow(std::uint8_t* dst, const std::uint8_t* src, int width, const Op op) {
     for (int i = 0; i < width; ++i) {
         const std::uint16_t d = load16(dst + i * kDstBytes);
         store16(dst + i * kDstBytes, op(d, loadSrc<Src>(src + Step * i * static_cast<int>(sizeof(Src)))));
@@ -52,7 +55,7 @@ void opRow(std::uint8_t* dst, const std::uint8_t* src, int width, const Op& op) 
 }
 
 template <class Src, class Op>
-void copyAtOne(const BlitCopyArgs& a, const Op& op) {
+BLIT_INLINE void copyAtOne(const BlitCopyArgs& a, const Op& op) {
     SourceWalk<Src> s(a);
     std::uint8_t* dst = a.dst;
     for (int y = 0; y < a.height; ++y, dst += a.dstPitch, s.row += s.rowStep) {
@@ -66,7 +69,7 @@ void copyAtOne(const BlitCopyArgs& a, const Op& op) {
 
 // Each source pixel becomes a block of sx x sy destination pixels.
 template <class Src, class Op>
-void copyScaled(const BlitCopyArgs& a, int sx, int sy, const Op& op) {
+BLIT_INLINE void copyScaled(const BlitCopyArgs& a, int sx, int sy, const Op& op) {
     SourceWalk<Src> s(a);
     const int step = a.mirrorX ? -1 : 1;
     std::uint8_t* dst = a.dst;
@@ -82,14 +85,14 @@ void copyScaled(const BlitCopyArgs& a, int sx, int sy, const Op& op) {
 }
 
 // The whole part of each scale gives the block size; fractions are ignored.
-bool blockSize(const BlitCopyArgs& a, int* sx, int* sy) {
+BLIT_INLINE bool blockSize(const BlitCopyArgs& a, int* sx, int* sy) {
     *sx = a.scaleX >> kScaleShift;
     *sy = a.scaleY >> kScaleShift;
     return *sx >= 1 && *sx <= kMaxScale;
 }
 
 template <class Src, class Op>
-void copyAnyScale(const BlitCopyArgs& a, const Op& op) {
+BLIT_INLINE void copyAnyScale(const BlitCopyArgs& a, const Op& op) {
     if (atUnitScale(a)) {
         copyAtOne<Src>(a, op);
         return;
@@ -99,20 +102,29 @@ void copyAnyScale(const BlitCopyArgs& a, const Op& op) {
 }
 
 template <class Src, class Op>
-void copyUnitScaleOnly(const BlitCopyArgs& a, const Op& op) {
+BLIT_INLINE void copyUnitScaleOnly(const BlitCopyArgs& a, const Op& op) {
     if (atUnitScale(a)) copyAtOne<Src>(a, op);
 }
 
 // To blend: per 8-bit channel (src x A + dst x (255 - A)) >> 8, the destination widened from
-// 5-6-5 and the result cut back by dropping low bits. The sum is at most 255 x 255, so the
-// result never needs clamping.
-inline std::uint16_t blend565(std::uint16_t d, std::uint32_t r, std::uint32_t g, std::uint32_t b,
-                              std::uint32_t alpha) {
-    const std::uint32_t inverse = 0xff - alpha;
-    const std::uint32_t outR = (r * alpha + widen5(red565(d)) * inverse) >> 8;
-    const std::uint32_t outG = (g * alpha + widen6(green565(d)) * inverse) >> 8;
-    const std::uint32_t outB = (b * alpha + widen5(blue565(d)) * inverse) >> 8;
-    return pack565(outR, outG, outB);
+// 5-6-5 and the result cut back by dropping low bits. The sum is at most 255 x 255, so it fits
+// 16 bits and never needs clamping; working in 16-bit lanes lets the vectoriser use 16-bit
+// multiplies, twice as many per instruction.
+BLIT_INLINE std::uint16_t blendChannel(std::uint16_t s, std::uint16_t d, std::uint16_t alpha) {
+    const auto inverse = static_cast<std::uint16_t>(0xff - alpha);
+    return static_cast<std::uint16_t>(static_cast<std::uint16_t>(s * alpha + d * inverse) >> 8);
+}
+
+BLIT_INLINE std::uint16_t blend565(std::uint16_t d, std::uint16_t r, std::uint16_t g, std::uint16_t b,
+                                   std::uint16_t alpha) {
+    const auto dr = static_cast<std::uint16_t>(d >> kRedShift565);
+    const auto dg = static_cast<std::uint16_t>((d >> kGreenShift565) & kMask6);
+    const auto db = static_cast<std::uint16_t>(d & kMask5);
+    const std::uint16_t outR = blendChannel(r, static_cast<std::uint16_t>(widen5(dr)), alpha);
+    const std::uint16_t outG = blendChannel(g, static_cast<std::uint16_t>(widen6(dg)), alpha);
+    const std::uint16_t outB = blendChannel(b, static_cast<std::uint16_t>(widen5(db)), alpha);
+    return static_cast<std::uint16_t>((outR >> 3) << kRedShift565 | (outG >> 2) << kGreenShift565 |
+                                      outB >> 3);
 }
 
 constexpr std::uint32_t kNibble = 0xf;
@@ -186,21 +198,27 @@ struct PaletteBlendConstSkipKey {
 };
 
 // The plain copy moves whole rows; only the mirrored rows go pixel by pixel.
-void plainCopyAtOne(const BlitCopyArgs& a) {
+BLIT_INLINE void plainCopyAtOne(const BlitCopyArgs& a) {
     if (a.mirrorX) {
         copyAtOne<std::uint16_t>(a, Copy{});
         return;
     }
+    const std::size_t rowBytes = static_cast<std::size_t>(a.width) * kDstBytes;
+    const auto rowBytesPitch = static_cast<std::ptrdiff_t>(rowBytes);
+    if (!a.mirrorY && a.srcPitch == rowBytesPitch && a.dstPitch == rowBytesPitch) {
+        // Whole frames: the rows follow each other on both sides.
+        std::memcpy(a.dst, a.src, rowBytes * static_cast<std::size_t>(a.height));
+        return;
+    }
     SourceWalk<std::uint16_t> s(a);
     std::uint8_t* dst = a.dst;
-    const std::size_t rowBytes = static_cast<std::size_t>(a.width) * kDstBytes;
     for (int y = 0; y < a.height; ++y, dst += a.dstPitch, s.row += s.rowStep)
         std::memcpy(dst, s.row, rowBytes);
 }
 
 // The display's present doubles the frame every frame: each source pixel is written as a pair
 // into the first row of its block, and that row is copied to the second.
-void plainCopyDouble(const BlitCopyArgs& a) {
+BLIT_INLINE void plainCopyDouble(const BlitCopyArgs& a) {
     SourceWalk<std::uint16_t> s(a);
     const int step = a.mirrorX ? -1 : 1;
     const std::size_t rowBytes = static_cast<std::size_t>(a.width) * 2 * kDstBytes;
@@ -215,7 +233,7 @@ void plainCopyDouble(const BlitCopyArgs& a) {
 }
 
 // Any other whole scale: the first row of a block is built pixel by pixel and copied to the rest.
-void plainCopyScaled(const BlitCopyArgs& a, int sx, int sy) {
+BLIT_INLINE void plainCopyScaled(const BlitCopyArgs& a, int sx, int sy) {
     if (sy <= 0) return;
     SourceWalk<std::uint16_t> s(a);
     const int step = a.mirrorX ? -1 : 1;
@@ -234,9 +252,9 @@ void plainCopyScaled(const BlitCopyArgs& a, int sx, int sy) {
 
 constexpr int kDoubleScale = 2;
 
-}  // namespace
-
-void blitCopyR5G6B5(const BlitCopyArgs& a) {
+// The vectorised bodies. Each is built in several versions and reached only through the plain
+// function of the same name below, so callers elsewhere see one ordinary symbol.
+BLIT_VECTOR_CLONES void blitCopyR5G6B5Vectorised(const BlitCopyArgs& a) {
     if (atUnitScale(a)) {
         plainCopyAtOne(a);
         return;
@@ -250,36 +268,74 @@ void blitCopyR5G6B5(const BlitCopyArgs& a) {
     }
 }
 
-void blitCopyKeyedR5G6B5(const BlitCopyArgs& a) {
+BLIT_VECTOR_CLONES void blitCopyKeyedR5G6B5Vectorised(const BlitCopyArgs& a) {
     copyAnyScale<std::uint16_t>(a, SkipKey{});
 }
 
-void blitAlphaTestA4R4G4B4ToR5G6B5(const BlitCopyArgs& a) {
+BLIT_VECTOR_CLONES void blitAlphaTestA4R4G4B4ToR5G6B5Vectorised(const BlitCopyArgs& a) {
     copyAnyScale<std::uint16_t>(a, AlphaTest4444{});
 }
 
-void blitAlphaTestA8R8G8B8ToR5G6B5(const BlitCopyArgs& a) {
+BLIT_VECTOR_CLONES void blitAlphaTestA8R8G8B8ToR5G6B5Vectorised(const BlitCopyArgs& a) {
     copyAnyScale<std::uint32_t>(a, AlphaTest8888{});
 }
 
-void blitBlendConstKeyedR5G6B5(const BlitCopyArgs& a) {
+BLIT_VECTOR_CLONES void blitBlendConstKeyedR5G6B5Vectorised(const BlitCopyArgs& a) {
     if (a.constAlpha == 0) return;
     copyUnitScaleOnly<std::uint16_t>(a, BlendConstSkipKey{a.constAlpha});
 }
 
-void blitBlendA4R4G4B4ToR5G6B5(const BlitCopyArgs& a) {
+BLIT_VECTOR_CLONES void blitBlendA4R4G4B4ToR5G6B5Vectorised(const BlitCopyArgs& a) {
     copyUnitScaleOnly<std::uint16_t>(a, Blend4444{});
 }
 
-void blitCopyPaletteToR5G6B5(const BlitCopyArgs& a) {
+BLIT_VECTOR_CLONES void blitCopyPaletteToR5G6B5Vectorised(const BlitCopyArgs& a) {
     copyUnitScaleOnly<std::uint8_t>(a, PaletteCopy{a.palette});
 }
 
-void blitCopyPaletteKeyedToR5G6B5(const BlitCopyArgs& a) {
+BLIT_VECTOR_CLONES void blitCopyPaletteKeyedToR5G6B5Vectorised(const BlitCopyArgs& a) {
     copyUnitScaleOnly<std::uint8_t>(a, PaletteSkipKey{a.palette});
 }
 
-void blitBlendConstPaletteKeyedToR5G6B5(const BlitCopyArgs& a) {
+BLIT_VECTOR_CLONES void blitBlendConstPaletteKeyedToR5G6B5Vectorised(const BlitCopyArgs& a) {
     if (a.constAlpha == 0) return;
     copyUnitScaleOnly<std::uint8_t>(a, PaletteBlendConstSkipKey{a.palette, a.constAlpha});
+}
+
+}  // namespace
+
+void blitCopyR5G6B5(const BlitCopyArgs& a) {
+    blitCopyR5G6B5Vectorised(a);
+}
+
+void blitCopyKeyedR5G6B5(const BlitCopyArgs& a) {
+    blitCopyKeyedR5G6B5Vectorised(a);
+}
+
+void blitAlphaTestA4R4G4B4ToR5G6B5(const BlitCopyArgs& a) {
+    blitAlphaTestA4R4G4B4ToR5G6B5Vectorised(a);
+}
+
+void blitAlphaTestA8R8G8B8ToR5G6B5(const BlitCopyArgs& a) {
+    blitAlphaTestA8R8G8B8ToR5G6B5Vectorised(a);
+}
+
+void blitBlendConstKeyedR5G6B5(const BlitCopyArgs& a) {
+    blitBlendConstKeyedR5G6B5Vectorised(a);
+}
+
+void blitBlendA4R4G4B4ToR5G6B5(const BlitCopyArgs& a) {
+    blitBlendA4R4G4B4ToR5G6B5Vectorised(a);
+}
+
+void blitCopyPaletteToR5G6B5(const BlitCopyArgs& a) {
+    blitCopyPaletteToR5G6B5Vectorised(a);
+}
+
+void blitCopyPaletteKeyedToR5G6B5(const BlitCopyArgs& a) {
+    blitCopyPaletteKeyedToR5G6B5Vectorised(a);
+}
+
+void blitBlendConstPaletteKeyedToR5G6B5(const BlitCopyArgs& a) {
+    blitBlendConstPaletteKeyedToR5G6B5Vectorised(a);
 }

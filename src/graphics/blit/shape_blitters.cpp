@@ -4,6 +4,7 @@
 
 #include "graphics/blit/blitters.h"
 #include "graphics/blit/clip.h"
+#include "graphics/blit/vector_clones.h"
 #include "graphics/pixels/channels.h"
 #include "graphics/pixels/color_codec.h"
 
@@ -67,12 +68,33 @@ void drawLine(const BlitLineArgs& a, const Op& op) {
     }
 }
 
+// The record and the operation are copied into locals: the stores go through byte pointers, which
+// could alias them, and the compiler would reload them for every pixel instead of vectorising.
 template <class Op>
-void fillRect(const BlitFillArgs& a, const Op& op) {
+BLIT_INLINE void fillRect(const BlitFillArgs& a, const Op opIn) {
+    const Op op = opIn;
+    const int width = a.width, height = a.height;
+    const std::ptrdiff_t pitch = a.pitch;
     std::uint8_t* row = a.pixels;
-    for (int y = 0; y < a.height; ++y, row += a.pitch) {
-        for (int x = 0; x < a.width; ++x) store16(row + x * kPixelBytes, op(load16(row + x * kPixelBytes)));
+    for (int y = 0; y < height; ++y, row += pitch) {
+        for (int x = 0; x < width; ++x) store16(row + x * kPixelBytes, op(load16(row + x * kPixelBytes)));
     }
+}
+
+// The vectorised bodies. Each is built in several versions and reached only through the plain
+// function of the same name below, so callers elsewhere see one ordinary symbol.
+BLIT_VECTOR_CLONES void blitFillR5G6B5Vectorised(const BlitFillArgs& a) {
+    fillRect(a, Solid{argbTo565(colorAsArgb(a.colorFormat, a.color))});
+}
+
+BLIT_VECTOR_CLONES void blitFillAlphaTestR5G6B5Vectorised(const BlitFillArgs& a) {
+    const std::uint32_t argb = colorAsArgb(a.colorFormat, a.color);
+    if (alphaOf(argb) == 0) return;
+    fillRect(a, Solid{argbTo565(argb)});
+}
+
+BLIT_VECTOR_CLONES void blitFillBlendR5G6B5Vectorised(const BlitFillArgs& a) {
+    fillRect(a, BlendWith(colorAsArgb(a.colorFormat, a.color)));
 }
 
 }  // namespace
@@ -92,15 +114,13 @@ void blitLineBlendR5G6B5(const BlitLineArgs& a) {
 }
 
 void blitFillR5G6B5(const BlitFillArgs& a) {
-    fillRect(a, Solid{argbTo565(colorAsArgb(a.colorFormat, a.color))});
+    blitFillR5G6B5Vectorised(a);
 }
 
 void blitFillAlphaTestR5G6B5(const BlitFillArgs& a) {
-    const std::uint32_t argb = colorAsArgb(a.colorFormat, a.color);
-    if (alphaOf(argb) == 0) return;
-    fillRect(a, Solid{argbTo565(argb)});
+    blitFillAlphaTestR5G6B5Vectorised(a);
 }
 
 void blitFillBlendR5G6B5(const BlitFillArgs& a) {
-    fillRect(a, BlendWith(colorAsArgb(a.colorFormat, a.color)));
+    blitFillBlendR5G6B5Vectorised(a);
 }

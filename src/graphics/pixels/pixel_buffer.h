@@ -2,7 +2,6 @@
 // pixels a pitch apart. Surfaces own up to three of them (colour, depth, stencil).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "graphics/pixels/pixel_format.h"
@@ -20,9 +19,4 @@ struct PixelBuffer {
     std::uint16_t height = 0;
     // The first row to be displayed; for a negative pitch the last row in memory.
     std::uint8_t* pixels = nullptr;
-
-    std::uint8_t* pixelAt(int x, int y) const {
-        return pixels + static_cast<std::ptrdiff_t>(y) * pitch +
-               static_cast<std::ptrdiff_t>(x) * bytesPerPixel(format);
-    }
 };

@@ -1,0 +1,123 @@
+// GameApp's start-up and shut-down: the fixed order in which the one game object builds its parts
+// and releases them again.
+#include <new>
+
+#include "app/game_app_codes.h"
+#include "core/base/object.h"
+#include "core/config/properties.h"
+#include "core/io/crc32.h"
+#include "core/io/file_system.h"
+#include "core/runtime/core_services.h"
+#include "core/runtime/event.h"
+#include "core/runtime/frame_clock.h"
+#include "core/runtime/game_app.h"
+#include "core/runtime/service.h"
+#include "core/runtime/session_state.h"
+#include "core/runtime/task.h"
+
+namespace {
+
+std::int32_t gameAppEventCallback(Event& event, EventListener& listener) {
+    return static_cast<GameApp*>(listener.m_owner)
+        ->onEvent(event.m_eventId, event.intParam(0), event.intParam(1));
+}
+
+// The directory entry under `key`, removed from the directory and deleted with its payload.
+void removeCoreObject(PriorityList& directory, std::uint32_t type, std::uint32_t key) {
+    if (PriorityListNode* node = directory.find(type, key)) {
+        delete node->m_payload;
+        directory.remove(node);
+    }
+}
+
+}  // namespace
+
+// The effect player and the app flow are made by init once their rooms exist; until then both
+// pointers stay null and nothing reaches these.
+void GameAppPartDeleter::operator()(SoundEffectPlayer* /*player*/) const {}
+void GameAppPartDeleter::operator()(AppFlow* /*flow*/) const {}
+
+bool GameApp::init() {
+    m_services.reset(new (std::nothrow) ServiceRegistry());
+    if (!m_services) return false;
+    m_services->init(SERVICE_REGISTRY_BUCKET_HINT, SERVICE_REGISTRY_ENTRY_BLOCKS, true);
+    createBlockPools();
+
+    m_objectDirectory.reset(new (std::nothrow) PriorityList());
+    if (!m_objectDirectory) return false;
+    registerCoreObjects();
+
+    // The resource manager joins here, then the archive "tessak.big" opened at the resource path
+    // and the manager's index read from it; a failure of either ends the start-up.
+
+    m_frameClock.reset(new (std::nothrow) FrameClock(*this));
+    if (!m_frameClock || !m_frameClock->init()) return false;
+
+    m_listener.reset(new (std::nothrow) EventListener(hashName("GameApp", false) | ID_NAMED_FLAG, this,
+                                                      gameAppEventCallback, PRIORITY_DEFAULT));
+    if (!m_listener) return false;
+    subscribeListenerToList(*m_listener, GAME_APP_EVENT_CODES, PRIORITY_DEFAULT);
+
+    // The services, in the order that the later ones expect to find the earlier.
+    getFileSystem();
+    // The sound service joins here.
+    getNullService();
+    getRandomService();
+    getCrc32Service();
+    getPropertiesService();
+    getSessionState();
+    // Then the settings, the saved game, the font registry and the graphics service; the graphics
+    // service is initialised (scaling on, 2.0 in both directions, a black border), cleared,
+    // presented and cleared again, and the render context opened on its surface.
+
+    // The sound-effect player and the app flow (not yet entered) are created here.
+    m_loopSoundId = 0;
+    m_loopSoundActive = false;
+
+    // Missing files leave the defaults.
+    loadDeviceConfig();
+    loadSoftkeyConfig();
+
+    m_lskSelects = false;
+    return true;
+}
+
+void GameApp::registerCoreObjects() {
+    m_objectDirectory->insert(m_objectDirectory->createNodeFull(KEY_LISTENER_TABLE, new ListenerTable(),
+                                                                TYPE_PRIORITY_LIST, PRIORITY_DEFAULT));
+    // The resource archive joins the directory here, under its own key.
+}
+
+void GameApp::unregisterCoreObjects() {
+    // The resource archive leaves first, once it is registered.
+    removeCoreObject(*m_objectDirectory, TYPE_PRIORITY_LIST, KEY_LISTENER_TABLE);
+}
+
+void GameApp::shutdown() {
+    // The app flow, the font registry, the render context, the graphics service, the sound service
+    // and the sound-effect player are released here, in this order, once they exist; then the
+    // resource manager is closed and deleted.
+    m_appFlow.reset();
+    m_soundEffects.reset();
+
+    if (m_listener) {
+        unsubscribeListener(*m_listener);
+        m_listener.reset();
+    }
+    m_frameClock.reset();
+    if (m_objectDirectory) {
+        unregisterCoreObjects();
+        m_objectDirectory.reset();
+    }
+    destroyBlockPools();
+    if (m_services) {
+        deleteAllServices(*m_services);
+        m_services.reset();
+    }
+
+    m_keyMap.reset();
+    m_keyMapCount = 0;
+    m_orientationMessage.reset();
+    for (OwnedText& text : m_controlTexts) text.reset();
+    m_versionNumberText.reset();
+}

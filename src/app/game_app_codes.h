@@ -1,0 +1,60 @@
+// The codes the "GameApp" listener is subscribed to: the host's events except the display change
+// (the graphics service listens to that one itself), the widget events, the interruption,
+// clamshell and stylus codes, and the binding tables' actions except pound, which no page takes.
+#pragma once
+
+#include <cstdint>
+
+#include "core/runtime/event_codes.h"
+
+// Zero-terminated, as the subscription takes it.
+inline constexpr std::uint32_t GAME_APP_EVENT_CODES[] = {
+    EVENT_START,
+    EVENT_EXIT,
+    EVENT_INTERRUPT_BEGIN,
+    EVENT_INTERRUPT_END,
+    EVENT_PAUSE,
+    EVENT_RESUME,
+    EVENT_CLAMSHELL_OPENED,
+    EVENT_CLAMSHELL_CLOSED,
+    EVENT_EXTERNAL,
+    EVENT_KEY_DOWN,
+    EVENT_KEY_UP,
+    EVENT_POINTER_MOVE,
+    EVENT_POINTER_DOWN,
+    EVENT_POINTER_UP,
+    EVENT_POINTER_DOUBLE_CLICK,
+    EVENT_STYLUS_DOWN,
+    EVENT_STYLUS_MOVE,
+    EVENT_STYLUS_UP,
+    EVENT_STYLUS_OTHER,
+    EVENT_SCREEN_RESIZED,
+    EVENT_REDRAW,
+    EVENT_UI_SELECT,
+    EVENT_UI_BACK,
+    EVENT_UI_AUX,
+    ACTION_MENU_UP,
+    ACTION_MENU_DOWN,
+    ACTION_MENU_LEFT,
+    ACTION_MENU_RIGHT,
+    ACTION_SELECT,
+    ACTION_BACK,
+    ACTION_SOFTKEY_LEFT,
+    ACTION_SOFTKEY_RIGHT,
+    ACTION_HOLD_UP,
+    ACTION_HOLD_DOWN,
+    ACTION_HOLD_LEFT,
+    ACTION_HOLD_RIGHT,
+    ACTION_PRESS_UP,
+    ACTION_PRESS_DOWN,
+    ACTION_PRESS_LEFT,
+    ACTION_PRESS_RIGHT,
+    ACTION_FIRE,
+    ACTION_KEY0,
+    ACTION_KEY1,
+    ACTION_KEY3,
+    ACTION_KEY7,
+    ACTION_KEY9,
+    ACTION_STAR,
+    0,
+};

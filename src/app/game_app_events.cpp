@@ -1,0 +1,94 @@
+// GameApp's events: the host's events sent to the listeners, the frame clock driven after each,
+// and the "GameApp" listener, which runs the start-up sequence and hands the rest to the app flow.
+#include "core/config/properties.h"
+#include "core/io/file_input_stream.h"
+#include "core/io/file_system.h"
+#include "core/runtime/application.h"
+#include "core/runtime/device.h"
+#include "core/runtime/event.h"
+#include "core/runtime/event_codes.h"
+#include "core/runtime/frame_clock.h"
+#include "core/runtime/game_app.h"
+
+namespace {
+
+// The manifest's switches: "properties.dat" beside the program when it is there, otherwise the
+// archive's copy; with neither the table stays empty.
+void loadProperties() {
+    PropertiesService* properties = getPropertiesService();
+    FileSystem* files = getFileSystem();
+    if (properties == nullptr || files == nullptr) return;
+    if (files->exists(PROPERTIES_FILE_NAME)) {
+        FileInputStream stream;
+        if (stream.open(PROPERTIES_FILE_NAME)) properties->m_table.load(stream);
+        return;
+    }
+    // The archive's copy, RES_PROPERTIES_FALLBACK, is read here once the archive is registered.
+}
+
+}  // namespace
+
+void GameApp::handleEvent(std::uint32_t code, std::int32_t a, std::int32_t b) {
+    // Without a message block the event is lost, but the clock below still follows it.
+    sendEvent(this, code, a, b);
+    if (!m_frameClock) return;
+    switch (code) {
+        case EVENT_START:
+            // The screen is cleared here before the first frame, once the graphics service exists.
+            m_frameClock->start();
+            return;
+        case EVENT_EXIT:
+            m_frameClock->stop();
+            return;
+        case EVENT_PAUSE:
+            m_frameClock->pause();
+            return;
+        case EVENT_RESUME:
+            m_frameClock->resume();
+            return;
+        default:
+            return;
+    }
+}
+
+void GameApp::tick() {
+    if (m_frameClock) m_frameClock->tick();
+}
+
+std::int32_t GameApp::onEvent(std::uint32_t code, std::int32_t a, [[maybe_unused]] std::int32_t b) {
+    switch (code) {
+        case EVENT_START:
+            if (Device* device = getDevice()) device->setTickPeriod(m_tickDelay);
+            loadProperties();
+            // Then, as their services join: the settings and the saved game, the language, the
+            // resource manager's string-id switch, the saved orientation, the sound settings, the
+            // sprite bank, and the app flow entered (into the triple-buffer surface when that is on).
+            return 1;
+        case EVENT_EXIT:
+            // The app flow is left, the sprite bank unloaded and every sound stopped here.
+            return 1;
+        case EVENT_PAUSE:
+        case EVENT_RESUME:
+            // The sound service is suspended or resumed here, and the app flow told.
+            return 1;
+        case EVENT_KEY_DOWN:
+        case EVENT_KEY_UP:
+            // While the language menu is up, the left soft key is select, for its press and its release.
+            if (m_lskSelects && a == GAME_KEY_SOFTKEY_LEFT) {
+                handleEvent(EVENT_KEY_DOWN, GAME_KEY_SELECT, 0);
+                return 0;
+            }
+            // The key goes to the app flow here; then a pressed volume key moves the settings' volume
+            // by one within 0..10 and hands it to the sound service.
+            return 0;
+        case EVENT_CLAMSHELL_CLOSED:
+            // The app flow hears of it here first.
+            if (m_exitOnClamshell) m_exitRequested = true;
+            return 0;
+        case EVENT_EXTERNAL:
+            return 0;
+        default:
+            // Every other code of the list goes to the app flow here.
+            return 0;
+    }
+}

@@ -1,0 +1,13 @@
+// The desktop program: the SDL platform stands in for the handset, and the host runs the game on it.
+#include "host/mobile_application.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/window.h"
+
+int main() {
+    platform::sdl::DesktopPlatform desktop;
+    platform::sdl::SdlWindow window;
+    platform::current().window = &window;
+    const int result = WinMain();
+    platform::current().window = nullptr;
+    return result;
+}

@@ -1,0 +1,368 @@
+#include "platform/sdl/window.h"
+
+#include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "platform/sdl/host_path.h"
+#include "platform/sdl/window_instance.h"
+
+namespace platform::sdl {
+namespace {
+
+// The handset's screen; the game draws half of it in each direction and the display doubles it.
+constexpr Window::Size kHandsetScreen = {480, 640};
+
+// What our own SDL events carry in their code.
+enum class UserEvent : Sint32 { App, Quit, Raise, Paint };
+
+// The armed one-shot timers. SDL runs their callbacks on its timer thread, where a timer may fire
+// while the window's thread disarms it, so both sides go through this table under its lock, and
+// a timer fires only when it is still in the table.
+struct ArmedTimer {
+    SDL_TimerID sdlId = 0;
+    Window::TimerCallback callback = nullptr;
+    void* user = nullptr;
+};
+std::mutex g_timerLock;
+std::map<std::uintptr_t, ArmedTimer> g_timers;
+std::uintptr_t g_lastTimerToken = 0;
+
+Uint32 fireTimer(Uint32 /*interval*/, void* param) {
+    ArmedTimer timer;
+    {
+        const std::lock_guard<std::mutex> guard(g_timerLock);
+        const auto found = g_timers.find(reinterpret_cast<std::uintptr_t>(param));
+        if (found == g_timers.end()) return 0;
+        timer = found->second;
+        g_timers.erase(found);
+    }
+    timer.callback(timer.user);
+    return 0;  // one shot
+}
+
+// The event type of our own messages, shared with the instance lock's thread.
+std::atomic<Uint32> g_userEventType{0};
+
+void pushUserEvent(UserEvent what, std::uint32_t code = 0, std::uint32_t param = 0) {
+    const Uint32 type = g_userEventType.load();
+    if (type == 0) return;
+    SDL_Event event{};
+    event.type = type;
+    event.user.code = static_cast<Sint32>(what);
+    event.user.data1 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(code));
+    event.user.data2 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(param));
+    SDL_PushEvent(&event);
+}
+
+Button buttonFor(Uint8 sdlButton, bool& known) {
+    known = true;
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return Button::Left;
+        case SDL_BUTTON_RIGHT:
+            return Button::Right;
+        case SDL_BUTTON_MIDDLE:
+            return Button::Middle;
+        default:
+            known = false;
+            return Button::Left;
+    }
+}
+
+std::uint32_t buttonMask(Uint32 state) {
+    std::uint32_t mask = 0;
+    if ((state & SDL_BUTTON_LMASK) != 0) mask |= kButtonMaskLeft;
+    if ((state & SDL_BUTTON_RMASK) != 0) mask |= kButtonMaskRight;
+    if ((state & SDL_BUTTON_MMASK) != 0) mask |= kButtonMaskMiddle;
+    return mask;
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow() = default;
+
+SdlWindow::~SdlWindow() {
+    {
+        const std::lock_guard<std::mutex> guard(g_timerLock);
+        for (const auto& [token, timer] : g_timers) SDL_RemoveTimer(timer.sdlId);
+        g_timers.clear();
+    }
+    m_instance.reset();
+    unregisterClass();
+}
+
+bool SdlWindow::raiseRunningInstance(const std::u16string& title) {
+    bool otherRunning = false;
+    m_instance = InstanceLock::acquire(
+        toUtf8(title), [] { pushUserEvent(UserEvent::Raise); }, otherRunning);
+    return otherRunning;
+}
+
+bool SdlWindow::registerClass(const std::u16string& name) {
+    m_className = name;
+    // X11 takes the window's class from here; a user's own setting wins.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", toUtf8(name).c_str(), 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return false;
+    m_registered = true;
+    if (g_userEventType.load() == 0) {
+        const Uint32 type = SDL_RegisterEvents(1);
+        if (type == static_cast<Uint32>(-1)) return false;
+        g_userEventType.store(type);
+    }
+    m_userEvent = g_userEventType.load();
+    return true;
+}
+
+void SdlWindow::unregisterClass() {
+    if (m_window != nullptr) {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+    if (m_registered) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
+        m_registered = false;
+    }
+}
+
+Window::Size SdlWindow::screenSize() {
+    return kHandsetScreen;
+}
+
+bool SdlWindow::create(const std::u16string& title, Size size) {
+    if (!m_registered || m_window != nullptr) return false;
+    m_window = SDL_CreateWindow(toUtf8(title).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                size.width, size.height, SDL_WINDOW_SHOWN);
+    if (m_window == nullptr) return false;
+    SDL_RaiseWindow(m_window);
+    return true;
+}
+
+void SdlWindow::invalidate() {
+    pushUserEvent(UserEvent::Paint);
+}
+
+void SdlWindow::raise() {
+    if (m_window == nullptr) return;
+    if ((SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(m_window);
+    SDL_RaiseWindow(m_window);
+}
+
+bool SdlWindow::nextMessage(WindowMessage& message) {
+    while (m_pending.empty()) {
+        SDL_Event event;
+        if (SDL_WaitEvent(&event) == 0) return false;
+        translate(event);
+    }
+    message = m_pending.front();
+    m_pending.pop_front();
+    return message.kind != MessageKind::Quit;
+}
+
+void SdlWindow::post(const WindowMessage& message) {
+    pushUserEvent(UserEvent::App, message.code, message.param);
+}
+
+void SdlWindow::postQuit() {
+    pushUserEvent(UserEvent::Quit);
+}
+
+void SdlWindow::translate(const SDL_Event& event) {
+    WindowMessage message;
+    switch (event.type) {
+        case SDL_QUIT:
+            message.kind = MessageKind::Close;
+            queue(message);
+            return;
+        case SDL_WINDOWEVENT:
+            translateWindowEvent(event.window);
+            return;
+        case SDL_DISPLAYEVENT:
+            if (event.display.event != SDL_DISPLAYEVENT_ORIENTATION) return;
+            message.kind = MessageKind::SettingChange;
+            message.code = kSettingsReset;
+            queue(message);
+            return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            message.key = virtualKeyFor(event.key.keysym.sym);
+            if (message.key == 0) return;
+            message.kind = event.type == SDL_KEYDOWN ? MessageKind::KeyDown : MessageKind::KeyUp;
+            message.repeat = event.key.repeat != 0;
+            queue(message);
+            return;
+        case SDL_MOUSEMOTION:
+            message.kind = MessageKind::PointerMove;
+            message.buttons = buttonMask(event.motion.state);
+            message.x = event.motion.x;
+            message.y = event.motion.y;
+            queue(message);
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            bool known = false;
+            message.button = buttonFor(event.button.button, known);
+            if (!known) return;
+            message.x = event.button.x;
+            message.y = event.button.y;
+            if (event.type == SDL_MOUSEBUTTONUP) {
+                message.kind = MessageKind::PointerUp;
+            } else {
+                // The second press of a pair is the double click; a third starts a new pair.
+                message.kind =
+                    event.button.clicks % 2 == 0 ? MessageKind::PointerDoubleClick : MessageKind::PointerDown;
+            }
+            queue(message);
+            return;
+        }
+        default:
+            break;
+    }
+    if (m_userEvent == 0 || event.type != m_userEvent) return;
+    switch (static_cast<UserEvent>(event.user.code)) {
+        case UserEvent::App:
+            message.kind = MessageKind::App;
+            message.code = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(event.user.data1));
+            message.param = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(event.user.data2));
+            queue(message);
+            return;
+        case UserEvent::Quit:
+            message.kind = MessageKind::Quit;
+            queue(message);
+            return;
+        case UserEvent::Raise:
+            raise();
+            return;
+        case UserEvent::Paint:
+            message.kind = MessageKind::Paint;
+            queue(message);
+            return;
+    }
+}
+
+void SdlWindow::translateWindowEvent(const SDL_WindowEvent& event) {
+    if (m_window == nullptr || event.windowID != SDL_GetWindowID(m_window)) return;
+    WindowMessage message;
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            message.kind = MessageKind::Close;
+            queue(message);
+            return;
+        case SDL_WINDOWEVENT_EXPOSED:
+            message.kind = MessageKind::Paint;
+            queue(message);
+            return;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            message.kind = MessageKind::Resized;
+            message.width = event.data1;
+            message.height = event.data2;
+            queue(message);
+            return;
+        // Losing the keyboard or going to the task bar deactivates the program; getting the keyboard
+        // back, or the window back on the screen, activates it again.
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            message.kind = MessageKind::Activate;
+            message.state = ActivationState::Inactive;
+            queue(message);
+            message.kind = MessageKind::FocusLost;
+            queue(message);
+            return;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            message.kind = MessageKind::Activate;
+            message.state = ActivationState::Inactive;
+            queue(message);
+            return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            message.kind = MessageKind::Activate;
+            message.state = ActivationState::Active;
+            queue(message);
+            message.kind = MessageKind::FocusGained;
+            queue(message);
+            return;
+        case SDL_WINDOWEVENT_RESTORED:
+            message.kind = MessageKind::Activate;
+            message.state = ActivationState::Active;
+            queue(message);
+            return;
+        default:
+            return;
+    }
+}
+
+std::uint32_t SdlWindow::armTimer(std::uint32_t ms, TimerCallback callback, void* user) {
+    if (!m_registered || callback == nullptr) return 0;
+    std::uintptr_t token = 0;
+    {
+        const std::lock_guard<std::mutex> guard(g_timerLock);
+        // Ids are never 0 and, in 32 bits, not reused while a timer of that id can still be armed.
+        do {
+            token = static_cast<std::uint32_t>(++g_lastTimerToken);
+        } while (token == 0 || g_timers.count(token) != 0);
+        g_timers[token] = ArmedTimer{0, callback, user};
+    }
+    const SDL_TimerID sdlId = SDL_AddTimer(ms, fireTimer, reinterpret_cast<void*>(token));
+    const std::lock_guard<std::mutex> guard(g_timerLock);
+    const auto armed = g_timers.find(token);
+    if (sdlId == 0) {
+        if (armed != g_timers.end()) g_timers.erase(armed);
+        return 0;
+    }
+    if (armed != g_timers.end()) armed->second.sdlId = sdlId;
+    return static_cast<std::uint32_t>(token);
+}
+
+void SdlWindow::killTimer(std::uint32_t id) {
+    SDL_TimerID sdlId = 0;
+    {
+        const std::lock_guard<std::mutex> guard(g_timerLock);
+        const auto armed = g_timers.find(id);
+        if (armed == g_timers.end()) return;
+        sdlId = armed->second.sdlId;
+        g_timers.erase(armed);
+    }
+    if (sdlId != 0) SDL_RemoveTimer(sdlId);
+}
+
+// A desktop sends no power broadcasts.
+std::unique_ptr<PowerQueue> SdlWindow::openPowerQueue(const std::u16string& /*name*/) {
+    return nullptr;
+}
+
+void SdlWindow::showError(const std::u16string& caption, const std::u16string& text) {
+    const char* detail = SDL_GetError();
+    if (detail != nullptr && detail[0] != '\0') {
+        std::fprintf(stderr, "%s: %s (%s)\n", toUtf8(caption).c_str(), toUtf8(text).c_str(), detail);
+    } else {
+        std::fprintf(stderr, "%s: %s\n", toUtf8(caption).c_str(), toUtf8(text).c_str());
+    }
+}
+
+void SdlWindow::reportUnreadableFile(const std::u16string& path) {
+    const std::string native = toHostPath(path);
+    const std::size_t slash = native.rfind('/');
+    const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
+    // A file at the root keeps "/" as its folder.
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : native.substr(0, slash == 0 ? 1 : slash);
+    const std::string program = toUtf8(m_className.empty() ? u"Tessak" : m_className);
+    struct stat info {};
+    if (stat(native.c_str(), &info) != 0) {
+        std::fprintf(stderr, "%s: cannot start: \"%s\" was not found in %s (%s)\n", program.c_str(),
+                     name.c_str(), folder.c_str(), std::strerror(errno));
+    } else if (access(native.c_str(), R_OK) != 0) {
+        std::fprintf(stderr, "%s: cannot start: \"%s\" in %s cannot be read (%s)\n", program.c_str(),
+                     name.c_str(), folder.c_str(), std::strerror(errno));
+    } else {
+        std::fprintf(stderr, "%s: cannot start: \"%s\" in %s is not a readable game archive\n",
+                     program.c_str(), name.c_str(), folder.c_str());
+    }
+}
+
+}  // namespace platform::sdl
