@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/base/object.h"
+#include "core/base/string.h"
 #include "core/io/memory_input_stream.h"
 #include "core/resources/archive_fixture.h"
 #include "core/resources/resource_id.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr std::uint32_t kPropertiesFallback = 900;
 constexpr std::uint32_t kAboutTitle = 0x3DB;
-constexpr std::uint32_t kUtf8TextType = 0xf686aadc;
 
 std::filesystem::path binaryFolder() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path();
@@ -76,13 +76,13 @@ TEST_F(ContentTest, PackedArchiveHoldsTheIndexTextsAndProperties) {
     m_archive.setLanguageBanks(banks.data(), static_cast<std::uint32_t>(banks.size()));
     for (std::size_t i = 0; i < languages.size(); ++i) {
         SCOPED_TRACE(languages[i].code);
-        m_archive.setCurrentLanguage(static_cast<std::int32_t>(i));
+        m_archive.setLanguage(static_cast<std::int32_t>(i));
         const std::uint32_t id = RES_ID_BANKED | 1u << RES_ID_CLASS_SHIFT |
                                  RES_SUBCLASS_CURRENT_LANGUAGE << RES_ID_SUBCLASS_SHIFT | kAboutTitle;
         const EntryRead title = read(id);
         EXPECT_TRUE(title.opened && !title.error && !title.bytes.empty());
         const std::uint32_t type = m_archive.entryType(id);
-        EXPECT_TRUE(type == TYPE_STRING || type == kUtf8TextType) << std::hex << type;
+        EXPECT_TRUE(type == TYPE_STRING || type == RES_TYPE_UTF8_STRING) << std::hex << type;
     }
 
     const EntryRead properties = read(kPropertiesFallback);

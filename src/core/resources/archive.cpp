@@ -83,32 +83,36 @@ bool ResourceArchive::open(const char16_t* path) {
     // The counts are checked against the file before anything is allocated for them.
     const bool ranges = (flags & ARCHIVE_FLAG_RANGES) != 0;
     std::vector<std::uint8_t> bytes;
+    std::vector<std::uint32_t> ids;
+    std::vector<IdRange> idRanges;
     if (idCount != 0) {
         const std::uint32_t recordSize = ranges ? ARCHIVE_RANGE_RECORD_SIZE : ARCHIVE_ID_RECORD_SIZE;
-        if (!readTable(*file, fileSize, idTableOffset, std::uint64_t{idCount} * recordSize, bytes))
+        if (!readTable(*file, fileSize, idTableOffset, std::uint64_t{idCount} * recordSize, bytes)) {
             return false;
+        }
         for (std::uint32_t i = 0; i < idCount; ++i) {
             const std::uint8_t* record = bytes.data() + std::size_t{i} * recordSize;
             if (ranges) {
-                m_ranges.push_back(IdRange{u32At(record), u16At(record + 4), u16At(record + 6)});
+                idRanges.push_back(IdRange{u32At(record), u16At(record + 4), u16At(record + 6)});
             } else {
-                m_ids.push_back(u32At(record));
+                ids.push_back(u32At(record));
             }
         }
     }
+    std::vector<EntryRecord> entries;
     if (entryCount != 0) {
         const std::uint64_t size = (std::uint64_t{entryCount} + 1) * ARCHIVE_ENTRY_RECORD_SIZE;
-        if (!readTable(*file, fileSize, entryTableOffset, size, bytes)) {
-            close();
-            return false;
-        }
-        m_entries.resize(std::size_t{entryCount} + 1);
-        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (!readTable(*file, fileSize, entryTableOffset, size, bytes)) return false;
+        entries.resize(std::size_t{entryCount} + 1);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
             const std::uint8_t* record = bytes.data() + i * ARCHIVE_ENTRY_RECORD_SIZE;
-            m_entries[i] = EntryRecord{u32At(record), u32At(record + 4)};
+            entries[i] = EntryRecord{u32At(record), u32At(record + 4)};
         }
     }
 
+    m_ids = std::move(ids);
+    m_ranges = std::move(idRanges);
+    m_entries = std::move(entries);
     m_file = std::move(file);
     m_fileSize = fileSize;
     m_hasRanges = ranges;

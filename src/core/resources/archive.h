@@ -32,7 +32,7 @@ public:
     void setLanguageBanks(const std::uint32_t* ids, std::uint32_t count);
     void setBanks(const std::uint32_t* ids, std::uint32_t count);
     // Picks the text bank that ids of the current language read from.
-    void setCurrentLanguage(std::int32_t language) { m_currentLanguage = language; }
+    void setLanguage(std::int32_t language) { m_currentLanguage = language; }
     std::int32_t currentLanguage() const { return m_currentLanguage; }
 
     // Entry index of the id's low 15 bits, or -1.

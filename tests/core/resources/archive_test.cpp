@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/object.h"
+#include "core/base/string.h"
 #include "core/resources/archive_fixture.h"
 #include "core/resources/archive_format.h"
 #include "core/resources/resource_id.h"
@@ -22,7 +23,6 @@ using pack::EntryLayout;
 using pack::IdTableForm;
 
 constexpr std::uint32_t kBlobType = 0x374f8659;
-constexpr std::uint32_t kUtf8TextType = 0xf686aadc;
 
 constexpr std::uint32_t bankedId(std::uint32_t bank, std::uint32_t index) {
     return RES_ID_BANKED | bank << RES_ID_SUBCLASS_SHIFT | index;
@@ -224,7 +224,7 @@ TEST_F(ArchiveTest, ReadsHandWrittenBytes) {
     EXPECT_EQ(read(bankedId(9, 10)), utf16(u"ab"));
     EXPECT_EQ(read(bankedId(9, 11)), ascii("xyz"));
     EXPECT_EQ(m_archive.entryType(bankedId(9, 10)), TYPE_STRING);
-    EXPECT_EQ(m_archive.entryType(bankedId(9, 11)), kUtf8TextType);
+    EXPECT_EQ(m_archive.entryType(bankedId(9, 11)), RES_TYPE_UTF8_STRING);
     EXPECT_FALSE(read(bankedId(9, 12)).opened);
     EXPECT_FALSE(read(bankedId(8, 10)).opened);
 }
@@ -290,7 +290,7 @@ TEST_F(ArchiveTest, ReadsBanksOfEveryLayout) {
             SCOPED_TRACE(testing::Message() << "flags " << flags << " compressed " << compressed);
             BankWriter bank;
             ASSERT_TRUE(bank.add(10, TYPE_STRING, utf16(u"ten")));
-            ASSERT_TRUE(bank.add(11, kUtf8TextType, ascii("eleven"), 7));
+            ASSERT_TRUE(bank.add(11, RES_TYPE_UTF8_STRING, ascii("eleven"), 7));
             ASSERT_TRUE(bank.add(12, kBlobType, Bytes(3000, 0x5A)));
             const std::optional<Bytes> built = bank.build(flags);
             ASSERT_TRUE(built.has_value());
@@ -308,7 +308,7 @@ TEST_F(ArchiveTest, ReadsBanksOfEveryLayout) {
             EXPECT_EQ(read(5), ascii("plain"));
             EXPECT_EQ(m_archive.selectedBankId(), kBank);
             const bool typed = (flags & BANK_FLAG_TYPES) != 0;
-            EXPECT_EQ(m_archive.entryType(bankedId(kBank, 11)), typed ? kUtf8TextType : 0u);
+            EXPECT_EQ(m_archive.entryType(bankedId(kBank, 11)), typed ? RES_TYPE_UTF8_STRING : 0u);
             EXPECT_EQ(m_archive.entryType(bankedId(kBank, 13)), 0u);
             EXPECT_FALSE(read(bankedId(kBank, 13)).opened);
             // A subclass that names no bank, or a bank that is not in the archive.
@@ -337,19 +337,19 @@ TEST_F(ArchiveTest, TextsComeFromTheCurrentLanguagesBank) {
     EXPECT_EQ(m_archive.selectedBankId(), 1100u);
     EXPECT_EQ(m_archive.entryType(textId(0x385)), TYPE_STRING);
 
-    m_archive.setCurrentLanguage(1);
+    m_archive.setLanguage(1);
     EXPECT_EQ(read(textId(0x385)), ascii("Punkte: %d"));
-    EXPECT_EQ(m_archive.entryType(textId(0x385)), kUtf8TextType);
+    EXPECT_EQ(m_archive.entryType(textId(0x385)), RES_TYPE_UTF8_STRING);
     EXPECT_EQ(m_archive.selectedBankId(), textId(1101));
     EXPECT_FALSE(read(textId(0x386)).opened);
 
     for (std::int32_t outside : {2, -1}) {
-        m_archive.setCurrentLanguage(outside);
+        m_archive.setLanguage(outside);
         EXPECT_FALSE(read(textId(0x385)).opened);
         EXPECT_EQ(m_archive.bankIdFor(textId(0x385)), 0u);
     }
     m_archive.setLanguageBanks(nullptr, 0);
-    m_archive.setCurrentLanguage(0);
+    m_archive.setLanguage(0);
     EXPECT_FALSE(read(textId(0x385)).opened);
 }
 
