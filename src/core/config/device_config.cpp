@@ -24,12 +24,40 @@ constexpr std::size_t kHexPrefixLength = 2;
 constexpr std::string_view kPortraitOnly = "PORTRAIT_ONLY";
 constexpr std::string_view kLandscapeOnly = "LANDSCAPE_ONLY";
 
+// One line: the key is everything before the first '=', the value everything after it up to the
+// line end; a line without '=' is all key. Lines end with LF or CR LF.
+struct ConfigLine {
+    std::string_view key;
+    std::string_view value;
+};
+
 ConfigLine lineOf(std::string_view text) {
     if (!text.empty() && text.back() == kCarriageReturn) text.remove_suffix(1);
     const std::size_t separator = text.find(kSeparator);
     if (separator == std::string_view::npos) return {text, {}};
     return {text.substr(0, separator), text.substr(separator + 1)};
 }
+
+// The lines of a file's text, which the views point into. The end of the text ends the last line.
+std::vector<ConfigLine> splitConfigLines(std::span<const std::uint8_t> text) {
+    const std::string_view all(reinterpret_cast<const char*>(text.data()), text.size());
+    std::vector<ConfigLine> lines;
+    std::size_t start = 0;
+    while (start < all.size()) {
+        std::size_t end = all.find(kLineFeed, start);
+        if (end == std::string_view::npos) end = all.size();
+        lines.push_back(lineOf(all.substr(start, end - start)));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// What the section of "device.conf" holds, before it lands in the record.
+struct DeviceConfigSection {
+    // Absent when the file reached no count line; empty for a count of 0 or less.
+    std::optional<std::vector<KeyMapEntry>> keyMap;
+    std::vector<ConfigLine> options;
+};
 
 KeyMapEntry keyMapEntryOf(const ConfigLine& line) {
     KeyMapEntry entry;
@@ -39,6 +67,55 @@ KeyMapEntry keyMapEntryOf(const ConfigLine& line) {
     }
     entry.gameKey = gameKeyForName(line.key);
     return entry;
+}
+
+DeviceConfigSection readDeviceConfigSection(std::span<const ConfigLine> lines) {
+    DeviceConfigSection section;
+    std::size_t at = 0;
+    if (!lines.empty() && lines[0].key == kSectionKey) {
+        // Skip to the line after the used section's PID line; the others' lines are passed over.
+        bool found = false;
+        while (at < lines.size() && !found) {
+            const ConfigLine& line = lines[at++];
+            found = line.key == kSectionKey && parseDecimalValue(line.value) == kUsedSection;
+        }
+        if (!found) return section;
+    }
+    if (at >= lines.size()) return section;
+
+    const std::int32_t count = std::min(parseDecimalValue(lines[at++].value), KEY_MAP_MAX_ENTRIES);
+    // Entries that the file ends before stay at no key.
+    std::vector<KeyMapEntry>& keyMap =
+        section.keyMap.emplace(count > 0 ? static_cast<std::size_t>(count) : 0);
+    for (KeyMapEntry& entry : keyMap) {
+        if (at >= lines.size()) break;
+        entry = keyMapEntryOf(lines[at++]);
+    }
+    while (at < lines.size() && lines[at].key != kSectionKey) section.options.push_back(lines[at++]);
+    return section;
+}
+
+// Value kinds. A switch is its first character: '0' is off, anything else on.
+bool parseSwitch(std::string_view value) {
+    return !value.empty() && value.front() != kSwitchOff;
+}
+
+OwnedText parseConfigText(std::string_view value, std::size_t capacity) {
+    if (capacity == 0) return nullptr;
+    const std::size_t length = std::min(value.size(), capacity - 1);
+    OwnedText text = std::make_unique<char16_t[]>(length + 1);
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(value[i]);
+        text[i] = byte == kTextLineBreak ? u'\n' : static_cast<char16_t>(byte);
+    }
+    text[length] = u'\0';
+    return text;
+}
+
+std::int32_t parseOrientationWord(std::string_view value) {
+    if (value == kPortraitOnly) return ORIENTATION_SUPPORTED_PORTRAIT_ONLY;
+    if (value == kLandscapeOnly) return ORIENTATION_SUPPORTED_LANDSCAPE_ONLY;
+    return ORIENTATION_SUPPORTED_ANY;
 }
 
 // One option of a file: its key, and what its value does to the app's fields.
@@ -136,45 +213,6 @@ void applyOptions(std::span<const ConfigOption> options, std::span<const ConfigL
 
 }  // namespace
 
-std::vector<ConfigLine> splitConfigLines(std::span<const std::uint8_t> text) {
-    const std::string_view all(reinterpret_cast<const char*>(text.data()), text.size());
-    std::vector<ConfigLine> lines;
-    std::size_t start = 0;
-    while (start < all.size()) {
-        std::size_t end = all.find(kLineFeed, start);
-        if (end == std::string_view::npos) end = all.size();
-        lines.push_back(lineOf(all.substr(start, end - start)));
-        start = end + 1;
-    }
-    return lines;
-}
-
-DeviceConfigSection readDeviceConfigSection(std::span<const ConfigLine> lines) {
-    DeviceConfigSection section;
-    std::size_t at = 0;
-    if (!lines.empty() && lines[0].key == kSectionKey) {
-        // Skip to the line after the used section's PID line; the others' lines are passed over.
-        bool found = false;
-        while (at < lines.size() && !found) {
-            const ConfigLine& line = lines[at++];
-            found = line.key == kSectionKey && parseDecimalValue(line.value) == kUsedSection;
-        }
-        if (!found) return section;
-    }
-    if (at >= lines.size()) return section;
-
-    const std::int32_t count = std::min(parseDecimalValue(lines[at++].value), KEY_MAP_MAX_ENTRIES);
-    // Entries that the file ends before stay at no key.
-    std::vector<KeyMapEntry>& keyMap =
-        section.keyMap.emplace(count > 0 ? static_cast<std::size_t>(count) : 0);
-    for (KeyMapEntry& entry : keyMap) {
-        if (at >= lines.size()) break;
-        entry = keyMapEntryOf(lines[at++]);
-    }
-    while (at < lines.size() && lines[at].key != kSectionKey) section.options.push_back(lines[at++]);
-    return section;
-}
-
 std::int16_t gameKeyForName(std::string_view name) {
     if (name.empty()) return 0;
     const char last = name.back();
@@ -208,28 +246,6 @@ std::int16_t gameKeyForName(std::string_view name) {
         default:
             return 0;
     }
-}
-
-bool parseSwitch(std::string_view value) {
-    return !value.empty() && value.front() != kSwitchOff;
-}
-
-OwnedText parseConfigText(std::string_view value, std::size_t capacity) {
-    if (capacity == 0) return nullptr;
-    const std::size_t length = std::min(value.size(), capacity - 1);
-    OwnedText text = std::make_unique<char16_t[]>(length + 1);
-    for (std::size_t i = 0; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(value[i]);
-        text[i] = byte == kTextLineBreak ? u'\n' : static_cast<char16_t>(byte);
-    }
-    text[length] = u'\0';
-    return text;
-}
-
-std::int32_t parseOrientationWord(std::string_view value) {
-    if (value == kPortraitOnly) return ORIENTATION_SUPPORTED_PORTRAIT_ONLY;
-    if (value == kLandscapeOnly) return ORIENTATION_SUPPORTED_LANDSCAPE_ONLY;
-    return ORIENTATION_SUPPORTED_ANY;
 }
 
 void parseDeviceConfig(std::span<const std::uint8_t> text, GameApp& app) {

@@ -55,35 +55,9 @@ inline constexpr std::size_t ORIENTATION_MESSAGE_CAPACITY = 1500;
 // opened.
 std::optional<std::vector<std::uint8_t>> readDocumentText(const char16_t* name);
 
-// One line: the key is everything before the first '=', the value everything after it up to the
-// line end; a line without '=' is all key. Lines end with LF or CR LF.
-struct ConfigLine {
-    std::string_view key;
-    std::string_view value;
-};
-
-// The lines of a file's text, which the views point into. The end of the text ends the last line.
-std::vector<ConfigLine> splitConfigLines(std::span<const std::uint8_t> text);
-
-// What the section of "device.conf" holds, before it lands in the record.
-struct DeviceConfigSection {
-    // Absent when the file reached no count line; empty for a count of 0 or less.
-    std::optional<std::vector<KeyMapEntry>> keyMap;
-    std::vector<ConfigLine> options;
-};
-
-DeviceConfigSection readDeviceConfigSection(std::span<const ConfigLine> lines);
-
 // The game key that a key-map line's name stands for, by its last character and the one before
 // it (so "KEY_SOFT1" is the left soft key and "KEY_NUM1" the digit 1); 0 when none.
 std::int16_t gameKeyForName(std::string_view name);
-
-// Value kinds. A switch is its first character: '0' is off, anything else on.
-bool parseSwitch(std::string_view value);
-// Each byte becomes the UTF-16 unit of the same number and '|' a line break; the text is cut to
-// fit its capacity.
-OwnedText parseConfigText(std::string_view value, std::size_t capacity);
-std::int32_t parseOrientationWord(std::string_view value);
 
 // Read the text of "device.conf" or "softkey.conf" into the app's fields.
 void parseDeviceConfig(std::span<const std::uint8_t> text, GameApp& app);
