@@ -4,6 +4,7 @@
 
 #include "app/game_app_codes.h"
 #include "core/base/object.h"
+#include "core/config/properties.h"
 #include "core/io/crc32.h"
 #include "core/io/file_system.h"
 #include "core/runtime/core_services.h"
@@ -63,7 +64,7 @@ bool GameApp::init() {
     getNullService();
     getRandomService();
     getCrc32Service();
-    // The properties service joins here.
+    getPropertiesService();
     getSessionState();
     // Then the settings, the saved game, the font registry and the graphics service; the graphics
     // service is initialised (scaling on, 2.0 in both directions, a black border), cleared,
@@ -73,7 +74,9 @@ bool GameApp::init() {
     m_loopSoundId = 0;
     m_loopSoundActive = false;
 
-    // "device.conf" and then "softkey.conf" are read here; missing files leave the defaults.
+    // Missing files leave the defaults.
+    loadDeviceConfig();
+    loadSoftkeyConfig();
 
     m_lskSelects = false;
     return true;

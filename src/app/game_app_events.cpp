@@ -1,11 +1,32 @@
 // GameApp's events: the host's events sent to the listeners, the frame clock driven after each,
 // and the "GameApp" listener, which runs the start-up sequence and hands the rest to the app flow.
+#include "core/config/properties.h"
+#include "core/io/file_input_stream.h"
+#include "core/io/file_system.h"
 #include "core/runtime/application.h"
 #include "core/runtime/device.h"
 #include "core/runtime/event.h"
 #include "core/runtime/event_codes.h"
 #include "core/runtime/frame_clock.h"
 #include "core/runtime/game_app.h"
+
+namespace {
+
+// The manifest's switches: "properties.dat" beside the program when it is there, otherwise the
+// archive's copy; with neither the table stays empty.
+void loadProperties() {
+    PropertiesService* properties = getPropertiesService();
+    FileSystem* files = getFileSystem();
+    if (properties == nullptr || files == nullptr) return;
+    if (files->exists(PROPERTIES_FILE_NAME)) {
+        FileInputStream stream;
+        if (stream.open(PROPERTIES_FILE_NAME)) properties->m_table.load(stream);
+        return;
+    }
+    // The archive's copy, RES_PROPERTIES_FALLBACK, is read here once the archive is registered.
+}
+
+}  // namespace
 
 void GameApp::handleEvent(std::uint32_t code, std::int32_t a, std::int32_t b) {
     // Without a message block the event is lost, but the clock below still follows it.
@@ -38,10 +59,10 @@ std::int32_t GameApp::onEvent(std::uint32_t code, std::int32_t a, [[maybe_unused
     switch (code) {
         case EVENT_START:
             if (Device* device = getDevice()) device->setTickPeriod(m_tickDelay);
-            // Then, as their services join: the properties from "properties.dat" beside the program
-            // (or the archive's copy), the settings and the saved game, the language, the resource
-            // manager's string-id switch, the saved orientation, the sound settings, the sprite bank,
-            // and the app flow entered (into the triple-buffer surface when that is on).
+            loadProperties();
+            // Then, as their services join: the settings and the saved game, the language, the
+            // resource manager's string-id switch, the saved orientation, the sound settings, the
+            // sprite bank, and the app flow entered (into the triple-buffer surface when that is on).
             return 1;
         case EVENT_EXIT:
             // The app flow is left, the sprite bank unloaded and every sound stopped here.

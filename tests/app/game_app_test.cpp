@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "core/config/properties.h"
 #include "core/runtime/core_services.h"
 #include "core/runtime/device.h"
 #include "core/runtime/event.h"
@@ -83,6 +84,26 @@ TEST(GameAppLifecycle, ShutdownReleasesEverythingInitBuilt) {
     EXPECT_EQ(findListenerTable(), nullptr);
     EXPECT_EQ(getSessionState(), nullptr);
     // A second shut-down, as after a start-up that failed part-way, finds nothing left to release.
+    game->shutdown();
+}
+
+TEST(GameAppFiles, TheFilesBesideTheProgramAreRead) {
+    FakePlatform platform;
+    FakeWindow window;
+    MobileApplication host;
+    host.m_hwnd = &window;
+    std::unique_ptr<Device> device = createDevice();
+    std::unique_ptr<GameApp> game = createGameApp();
+    platform.files.putFile(u"device.conf", std::string("KEYS=1\nSELECT_BTN=0x70\nORV_TICK_DELAY=75\n"));
+    platform.files.putFile(u"properties.dat", std::string("Orv-Test-Localisation: true\n"));
+    ASSERT_TRUE(game->init());
+    // The device's key map reaches the host's key translation: F1 is select here, not a soft key.
+    EXPECT_EQ(host.mapKey(0x70), GAME_KEY_SELECT);
+    EXPECT_FALSE(getPropertiesService()->m_table.getBool(PROPERTY_TEST_LOCALISATION))
+        << "read before the start";
+    game->handleEvent(EVENT_START, 0, 0);
+    EXPECT_EQ(host.m_tickPeriodMs, 75);
+    EXPECT_TRUE(getPropertiesService()->m_table.getBool(PROPERTY_TEST_LOCALISATION));
     game->shutdown();
 }
 

@@ -81,6 +81,11 @@ public:
     // Set by a closed clamshell when m_exitOnClamshell is set; every later update quits.
     bool m_exitRequested = false;
 
+    // Read "device.conf" and "softkey.conf" from the document folder into the fields below; a
+    // missing file or line keeps the defaults. Defined with the readers (core/config).
+    void loadDeviceConfig();
+    void loadSoftkeyConfig();
+
     std::unique_ptr<KeyMapEntry[]> m_keyMap;
     std::int32_t m_keyMapCount = 0;
 

@@ -1,0 +1,36 @@
+// "softkey.conf" lies beside the program where anyone can edit it: any bytes must read without
+// harm, touching nothing but the four label positions, and the same file written with CR LF line
+// ends must read exactly as it does with LF.
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "core/config/device_config.h"
+#include "core/runtime/game_app.h"
+
+namespace {
+
+std::array<std::int32_t, SOFTKEY_POSITION_COUNT> read(const std::vector<std::uint8_t>& text) {
+    const std::unique_ptr<GameApp> app = createGameApp();
+    parseSoftkeyConfig(text, *app);
+    if (app->m_tickDelay != DEFAULT_TICK_DELAY_MS || app->m_keyMap != nullptr) std::abort();
+    return app->m_softkeyX;
+}
+
+std::vector<std::uint8_t> withCrLf(const std::vector<std::uint8_t>& text) {
+    std::vector<std::uint8_t> out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out.push_back('\r');
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<std::uint8_t> text(data, data + size);
+    if (read(text) != read(withCrLf(text))) std::abort();
+    return 0;
+}
