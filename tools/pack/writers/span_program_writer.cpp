@@ -1,6 +1,6 @@
 #include "pack/writers/span_program_writer.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace pack {
 
@@ -21,8 +21,7 @@ std::optional<Bytes> spanProgramRecord(std::span<const std::uint8_t> code, const
         return std::nullopt;
     }
 
-    Bytes record(SPAN_PROGRAM_SIZE, 0);
-    std::copy(code.begin(), code.end(), record.begin() + SPAN_PROGRAM_CODE_OFFSET);
+    // The words in the order they lie in the record, each after zeros up to its offset.
     const std::pair<std::uint32_t, std::uint32_t> words[] = {
         {SPAN_PROGRAM_DST_FORMAT, header.dstFormat},
         {SPAN_PROGRAM_KEY4, header.key4},
@@ -37,7 +36,14 @@ std::optional<Bytes> spanProgramRecord(std::span<const std::uint8_t> code, const
         {SPAN_PROGRAM_SRC_FORMAT, header.srcFormat},
         {SPAN_PROGRAM_KEY3, header.key3},
     };
-    for (const auto& [offset, value] : words) patchU32(record, offset, value);
+    Bytes record;
+    putU32(record, 0);  // the leading word
+    putBytes(record, code);
+    for (const auto& [offset, value] : words) {
+        record.resize(offset, 0);
+        putU32(record, value);
+    }
+    record.resize(SPAN_PROGRAM_SIZE, 0);
     return record;
 }
 
