@@ -192,6 +192,12 @@ bool checkIndex(const IndexTable& index, const std::map<std::uint32_t, bool>& te
         }
     }
     for (std::uint32_t bank : index.banks) {
+        // A banked id names its bank by an 8-bit subclass, and the top one means "current language".
+        if (resIdIndex(bank) >= RES_SUBCLASS_CURRENT_LANGUAGE) {
+            error = "the index names bank " + std::to_string(bank) + ": other banks need ids below " +
+                    std::to_string(RES_SUBCLASS_CURRENT_LANGUAGE);
+            return false;
+        }
         if (textBanks.count(bank) == 0) {
             error = "the index names bank " + std::to_string(bank) + ", which is not in the archive";
             return false;

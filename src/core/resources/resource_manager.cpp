@@ -164,7 +164,7 @@ bool ResourceManagerBase::findByName(const char* name, Resource*& out) {
 }
 
 void ResourceManagerBase::setLanguage(std::int32_t index) {
-    if (m_archive != nullptr) m_archive->setCurrentLanguage(index);
+    if (m_archive != nullptr) m_archive->setLanguage(index);
 }
 
 Resource* ResourceManagerBase::lookup(std::uint32_t id) const {

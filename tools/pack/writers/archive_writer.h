@@ -38,7 +38,6 @@ public:
     // nobody's) or one already added.
     bool add(std::uint32_t id, std::uint32_t type, Bytes data, const EntryLayout& layout = {});
     bool contains(std::uint32_t id) const { return m_entries.count(id) != 0; }
-    std::size_t size() const { return m_entries.size(); }
 
     // The whole file: header, id table, entry table, then the entries in id order.
     Bytes build(IdTableForm form = IdTableForm::Sorted) const;

@@ -18,7 +18,6 @@ public:
     // already added.
     bool add(std::uint16_t id, std::uint32_t type, Bytes payload,
              std::uint16_t headerLength = ENTRY_HEADER_MIN_SIZE);
-    std::size_t size() const { return m_items.size(); }
 
     // The bank with the given BANK_FLAG_ bits, items in id order; nothing (and the reason in
     // error) when they cannot be stored so: sequential ids over a gap, or 16-bit offsets past

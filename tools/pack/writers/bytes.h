@@ -32,9 +32,4 @@ inline void putText(Bytes& out, std::string_view text) {
     out.insert(out.end(), text.begin(), text.end());
 }
 
-// Overwrites a u32 written earlier, for fields whose value is known only once what follows is laid out.
-inline void patchU32(Bytes& out, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 }  // namespace pack

@@ -1,14 +1,13 @@
 #include "pack/writers/text_writer.h"
 
 #include "core/base/object.h"
+#include "core/base/string.h"
 #include "pack/writers/bank_writer.h"
 
 namespace pack {
 
 namespace {
 
-// UTF-8 text items; the string loader's own constant joins the engine with the string classes.
-constexpr std::uint32_t kUtf8TextType = 0xf686aadc;
 constexpr std::uint8_t kContinuationMask = 0xC0;
 constexpr std::uint8_t kContinuationTag = 0x80;
 
@@ -71,7 +70,7 @@ std::optional<Bytes> encodeText(std::string_view utf8, TextEncoding encoding, st
 }
 
 std::uint32_t textResourceType(TextEncoding encoding) {
-    return encoding == TextEncoding::Utf8 ? kUtf8TextType : TYPE_STRING;
+    return encoding == TextEncoding::Utf8 ? RES_TYPE_UTF8_STRING : TYPE_STRING;
 }
 
 std::optional<Bytes> languageBank(const std::vector<TextItem>& texts, std::string* error) {
