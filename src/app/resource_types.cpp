@@ -7,6 +7,7 @@
 #include "core/resources/bank.h"
 #include "core/resources/data_blob.h"
 #include "core/resources/typed_resources.h"
+#include "graphics/raster/span_program.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "core/io/file_fixture.h"
 #include "core/io/memory_input_stream.h"
 #include "core/resources/typed_resources.h"
+#include "graphics/raster/span_program.h"
 #include "pack/writers/bank_writer.h"
 #include "pack/writers/bytes.h"
 

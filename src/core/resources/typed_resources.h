@@ -12,9 +12,7 @@
 #include "core/resources/typed_resource.h"
 
 // Resource types read by these classes, besides TYPE_DATA_BLOB, TYPE_STRING, RES_TYPE_UTF8_STRING
-// and TYPE_RESOURCE_BANK. A span-program record is kept as the blob of its bytes until a set
-// takes it in.
-inline constexpr std::uint32_t RES_TYPE_SPAN_PROGRAM = 0xf4e02223;
+// and TYPE_RESOURCE_BANK (and span-program records, which are kept as blobs of their bytes).
 inline constexpr std::uint32_t RES_TYPE_U32_TABLE = 0x69e5d35c;
 // A second bank type, read the same way.
 inline constexpr std::uint32_t RES_TYPE_RESOURCE_BANK_ALT = 0x69e4c505;
