@@ -7,6 +7,11 @@
 #include "core/resources/bank.h"
 #include "core/resources/data_blob.h"
 #include "core/resources/typed_resources.h"
+#include "graphics/codecs/bmp_image.h"
+#include "graphics/codecs/image_decoder.h"
+#include "graphics/codecs/palette.h"
+#include "graphics/pixels/surface.h"
+#include "graphics/pixels/surface_resource.h"
 #include "graphics/raster/span_program.h"
 
 namespace {
@@ -26,10 +31,20 @@ struct ResourceTypeRow {
 constexpr ResourceTypeRow kResourceTypes[] = {
     {TYPE_DATA_BLOB, make<BlobResource>},
     {RES_TYPE_SPAN_PROGRAM, make<BlobResource>},
-    // The eight surface types (ImageResource) join with the surfaces.
-    // The two BMP types (BmpImageResource) join with the BMP decoder.
+    {RES_TYPE_SURFACE_DD_0, make<ImageResource>},
+    {RES_TYPE_SURFACE_SW_0, make<ImageResource>},
+    {RES_TYPE_SURFACE_DD_1, make<ImageResource>},
+    {RES_TYPE_SURFACE_SW_1, make<ImageResource>},
+    {RES_TYPE_SURFACE_DD_2, make<ImageResource>},
+    {RES_TYPE_SURFACE_DD_3, make<ImageResource>},
+    {RES_TYPE_SURFACE_AUTO_0, make<ImageResource>},
+    {RES_TYPE_SURFACE_AUTO_1, make<ImageResource>},
+    {RES_TYPE_BMP, make<BmpImageResource>},
+    {RES_TYPE_BMP_WITH_PALETTE, make<BmpImageResource>},
     // The span-program set type (SpanProgramSetResource) joins with the span-program sets.
-    // The three palette types (PaletteResource) join with the palettes.
+    {RES_TYPE_PALETTE_CHUNKS, make<PaletteResource>},
+    {RES_TYPE_PALETTE_RAW, make<PaletteResource>},
+    {TYPE_PALETTE, make<PaletteResource>},
     {TYPE_RESOURCE_BANK, make<BankResource>},
     {RES_TYPE_RESOURCE_BANK_ALT, make<BankResource>},
     {RES_TYPE_U32_TABLE, make<U32TableResource>},

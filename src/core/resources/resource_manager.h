@@ -84,6 +84,9 @@ public:
     // the language table makes every such text fail to open.
     void setLanguage(std::int32_t index);
 
+    // The archive the manager reads, borrowed; surfaces open their image data in it directly.
+    ResourceArchive* archive() const { return m_archive; }
+
     // Texts of the current language load as the text of their own id ("0x21ff03db"), so that a
     // tester sees which text stands where.
     bool m_showStringIds = false;
