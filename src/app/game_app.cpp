@@ -5,12 +5,14 @@
 #include "app/game_app.h"
 #include "app/game_app_codes.h"
 #include "app/game_app_files.h"
+#include "app/resource_types.h"
 #include "core/base/object.h"
 #include "core/base/string.h"
 #include "core/config/properties.h"
 #include "core/io/crc32.h"
 #include "core/io/file_system.h"
 #include "core/resources/archive.h"
+#include "core/resources/resource_manager.h"
 #include "core/runtime/core_services.h"
 #include "core/runtime/event.h"
 #include "core/runtime/frame_clock.h"
@@ -59,12 +61,17 @@ bool GameApp::init() {
     if (!m_objectDirectory) return false;
     registerCoreObjects();
 
-    // The resource manager is created here, before the archive opens.
+    m_resourceManager = {new (std::nothrow) ResourceManager(getResourceHandlerFactory),
+                         deleteResourceManager};
+    if (!m_resourceManager) return false;
+
+    // The first use of the resource path makes the file system service.
     ResourceArchive* archive = findResourceArchive();
     String archivePath;
     resourcePath(archivePath, ARCHIVE_FILE_NAME);
     if (archive == nullptr || !archive->open(archivePath.chars())) return false;
-    // The resource manager reads the archive's index here; without it the start-up ends.
+    if (!m_resourceManager->open(archive, RESOURCE_MAP_BUCKET_HINT, RESOURCE_MAP_ENTRY_BLOCKS, true))
+        return false;
 
     m_frameClock.reset(new (std::nothrow) FrameClock(*this));
     if (!m_frameClock || !m_frameClock->init()) return false;
@@ -112,10 +119,13 @@ void GameApp::unregisterCoreObjects() {
 
 void GameApp::shutdown() {
     // The app flow, the font registry, the render context, the graphics service, the sound service
-    // and the sound-effect player are released here, in this order, once they exist; then the
-    // resource manager is closed and deleted.
+    // and the sound-effect player are released here, in this order, once they exist.
     m_appFlow.reset();
     m_soundEffects.reset();
+    if (m_resourceManager) {
+        m_resourceManager->close();
+        m_resourceManager.reset();
+    }
 
     if (m_listener) {
         unsubscribeListener(*m_listener);

@@ -1,5 +1,6 @@
 // "tessak.big" for GameApp's start-up over FakePlatform, built with the packer's writers: the
-// archive's copy of the manifest, which the start event reads when "properties.dat" is absent.
+// index that the resource manager reads, and the archive's copy of the manifest, which the start
+// event reads when "properties.dat" is absent.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,19 +9,21 @@
 #include <vector>
 
 #include "core/config/properties.h"
+#include "core/resources/data_blob.h"
 #include "core/resources/resource_id.h"
 #include "pack/writers/archive_writer.h"
+#include "pack/writers/index_writer.h"
 #include "pack/writers/properties_writer.h"
 #include "support/fake_platform.h"
-
-// The resource type of a blob of bytes, as the packer stores the manifest's copy.
-inline constexpr std::uint32_t kFixtureBlobType = 0x374f8659;
 
 inline void putArchive(FakePlatform& platform, const std::vector<pack::Property>& properties = {
                                                    {PROPERTY_TEST_LOCALISATION, "false"}}) {
     pack::ArchiveWriter writer;
     const std::optional<pack::Bytes> manifest = pack::propertiesText(properties);
     ASSERT_TRUE(manifest.has_value());
-    ASSERT_TRUE(writer.add(resIdIndex(RES_PROPERTIES_FALLBACK), kFixtureBlobType, *manifest));
+    const std::optional<pack::Bytes> index = pack::indexResource(pack::IndexTable{});
+    ASSERT_TRUE(index.has_value());
+    ASSERT_TRUE(writer.add(RES_INDEX_TABLE, TYPE_DATA_BLOB, *index));
+    ASSERT_TRUE(writer.add(resIdIndex(RES_PROPERTIES_FALLBACK), TYPE_DATA_BLOB, *manifest));
     platform.files.putFile(u"tessak.big", writer.build());
 }

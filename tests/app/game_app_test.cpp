@@ -9,6 +9,7 @@
 #include "app/app_fixture.h"
 #include "app/game_app.h"
 #include "core/config/properties.h"
+#include "core/resources/resource_manager.h"
 #include "core/runtime/core_services.h"
 #include "core/runtime/device.h"
 #include "core/runtime/event.h"
@@ -121,6 +122,8 @@ TEST(GameAppFiles, WithoutTheManifestBesideTheProgramTheArchiveCopyIsRead) {
     ASSERT_TRUE(game->init());
     game->handleEvent(EVENT_START, 0, 0);
     EXPECT_TRUE(getPropertiesService()->m_table.getBool(PROPERTY_TEST_LOCALISATION));
+    // The switch shows the texts' ids in place of the texts.
+    EXPECT_TRUE(game->m_resourceManager->m_showStringIds);
     game->shutdown();
 }
 
@@ -135,6 +138,14 @@ TEST(GameAppFiles, AMissingOrDamagedArchiveFailsTheStartAndShutdownStillCleansUp
     EXPECT_FALSE(game->init());
     game->shutdown();
     EXPECT_FALSE(game->m_objectDirectory);
+
+    // An archive without its index.
+    pack::ArchiveWriter writer;
+    writer.add(resIdIndex(RES_PROPERTIES_FALLBACK), TYPE_DATA_BLOB, pack::Bytes{'a', '=', 'b'});
+    platform.files.putFile(u"tessak.big", writer.build());
+    EXPECT_FALSE(game->init());
+    game->shutdown();
+    EXPECT_FALSE(game->m_resourceManager);
 }
 
 TEST_F(GameAppTest, StartSetsTheFramePeriodAndRunsTheClock) {
