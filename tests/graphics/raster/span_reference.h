@@ -1,7 +1,7 @@
-// Unicorn running ARM code (a StrongARM, ARMv4 like the handsets) over the same memory layout as a
-// SpanMemory: the reference the span interpreter is compared with. Where the interpreter's rules
-// for flags differ from the processor's on purpose, the reference applies them after each
-// instruction, so both sides should agree on everything that is compared.
+// Unicorn running ARM code (an ARM9 of the ARMv4T architecture, whose BX ends a span program) over the same
+// memory layout as a SpanMemory: the reference the span interpreter is compared with. Where the interpreter's
+// rules for flags differ from the processor's on purpose, the reference applies them after each instruction,
+// so both sides should agree on everything that is compared.
 #pragma once
 
 #include <unicorn/unicorn.h>
@@ -63,7 +63,7 @@ class ArmReference {
 public:
     ArmReference() {
         m_ok = uc_open(UC_ARCH_ARM, UC_MODE_ARM, &m_uc) == UC_ERR_OK &&
-               uc_ctl_set_cpu_model(m_uc, UC_CPU_ARM_SA1100) == UC_ERR_OK;
+               uc_ctl_set_cpu_model(m_uc, UC_CPU_ARM_TI925T) == UC_ERR_OK;
     }
     ~ArmReference() {
         if (m_uc != nullptr) uc_close(m_uc);
@@ -125,6 +125,13 @@ public:
             uc_reg_read(m_uc, UC_ARM_REG_PC, &pc);
         }
         return false;
+    }
+
+    // Runs at full speed from `code` with lr = `stop` until the program returns there (a mapped
+    // address away from the code, so that the code's translations are kept from run to run).
+    bool runUntil(u32 code, u32 stop) {
+        uc_reg_write(m_uc, UC_ARM_REG_LR, &stop);
+        return uc_emu_start(m_uc, code, stop, 0, 0) == UC_ERR_OK;
     }
 
 private:
