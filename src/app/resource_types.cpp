@@ -1,0 +1,58 @@
+#include "app/resource_types.h"
+
+#include <new>
+
+#include "core/base/object.h"
+#include "core/base/string.h"
+#include "core/resources/bank.h"
+#include "core/resources/data_blob.h"
+#include "core/resources/typed_resources.h"
+#include "graphics/raster/span_program.h"
+
+namespace {
+
+using MakeResource = std::unique_ptr<Resource> (*)();
+
+template <class R>
+std::unique_ptr<Resource> make() {
+    return std::unique_ptr<Resource>(new (std::nothrow) R());
+}
+
+struct ResourceTypeRow {
+    std::uint32_t type;
+    MakeResource make;
+};
+
+constexpr ResourceTypeRow kResourceTypes[] = {
+    {TYPE_DATA_BLOB, make<BlobResource>},
+    {RES_TYPE_SPAN_PROGRAM, make<BlobResource>},
+    // The eight surface types (ImageResource) join with the surfaces.
+    // The two BMP types (BmpImageResource) join with the BMP decoder.
+    // The span-program set type (SpanProgramSetResource) joins with the span-program sets.
+    // The three palette types (PaletteResource) join with the palettes.
+    {TYPE_RESOURCE_BANK, make<BankResource>},
+    {RES_TYPE_RESOURCE_BANK_ALT, make<BankResource>},
+    {RES_TYPE_U32_TABLE, make<U32TableResource>},
+    {TYPE_STRING, make<StringResource>},
+    {RES_TYPE_UTF8_STRING, make<StringResource>},
+    // The nine sound types (SoundResource) join with the sound decoders.
+};
+
+}  // namespace
+
+std::unique_ptr<Resource> createResource(std::uint32_t resourceType) {
+    for (const ResourceTypeRow& row : kResourceTypes) {
+        if (row.type == resourceType) return row.make();
+    }
+    return nullptr;
+}
+
+bool ResourceTypeTable::create(std::uint32_t resourceType, std::unique_ptr<Resource>& out) {
+    out = createResource(resourceType);
+    return out != nullptr;
+}
+
+ResourceHandlerFactory* getResourceHandlerFactory() {
+    return findOrCreateService<ResourceHandlerFactory>(SERVICE_RESOURCE_HANDLER_FACTORY,
+                                                       [] { return new (std::nothrow) ResourceTypeTable(); });
+}
