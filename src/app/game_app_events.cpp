@@ -1,8 +1,11 @@
 // GameApp's events: the host's events sent to the listeners, the frame clock driven after each,
 // and the "GameApp" listener, which runs the start-up sequence and hands the rest to the app flow.
+#include "app/game_app.h"
 #include "core/config/properties.h"
 #include "core/io/file_input_stream.h"
 #include "core/io/file_system.h"
+#include "core/io/input_stream.h"
+#include "core/resources/archive.h"
 #include "core/runtime/application.h"
 #include "core/runtime/device.h"
 #include "core/runtime/event.h"
@@ -23,7 +26,11 @@ void loadProperties() {
         if (stream.open(PROPERTIES_FILE_NAME)) properties->m_table.load(stream);
         return;
     }
-    // The archive's copy, RES_PROPERTIES_FALLBACK, is read here once the archive is registered.
+    ResourceArchive* archive = findResourceArchive();
+    InputStream window;
+    if (archive != nullptr && archive->openResource(RES_PROPERTIES_FALLBACK, window)) {
+        properties->m_table.load(window);
+    }
 }
 
 }  // namespace
