@@ -2,11 +2,17 @@
 // and releases them again.
 #include <new>
 
+#include "app/game_app.h"
 #include "app/game_app_codes.h"
+#include "app/game_app_files.h"
+#include "app/resource_types.h"
 #include "core/base/object.h"
+#include "core/base/string.h"
 #include "core/config/properties.h"
 #include "core/io/crc32.h"
 #include "core/io/file_system.h"
+#include "core/resources/archive.h"
+#include "core/resources/resource_manager.h"
 #include "core/runtime/core_services.h"
 #include "core/runtime/event.h"
 #include "core/runtime/frame_clock.h"
@@ -32,6 +38,14 @@ void removeCoreObject(PriorityList& directory, std::uint32_t type, std::uint32_t
 
 }  // namespace
 
+ResourceArchive* findResourceArchive() {
+    const Engine* engine = Engine::current();
+    if (engine == nullptr || !engine->m_objectDirectory) return nullptr;
+    const PriorityListNode* node =
+        engine->m_objectDirectory->find(TYPE_RESOURCE_ARCHIVE, KEY_RESOURCE_ARCHIVE);
+    return node != nullptr ? static_cast<ResourceArchive*>(node->m_payload) : nullptr;
+}
+
 // The effect player and the app flow are made by init once their rooms exist; until then both
 // pointers stay null and nothing reaches these.
 void GameAppPartDeleter::operator()(SoundEffectPlayer* /*player*/) const {}
@@ -47,8 +61,17 @@ bool GameApp::init() {
     if (!m_objectDirectory) return false;
     registerCoreObjects();
 
-    // The resource manager joins here, then the archive "tessak.big" opened at the resource path
-    // and the manager's index read from it; a failure of either ends the start-up.
+    m_resourceManager = {new (std::nothrow) ResourceManager(getResourceHandlerFactory),
+                         deleteResourceManager};
+    if (!m_resourceManager) return false;
+
+    // The first use of the resource path makes the file system service.
+    ResourceArchive* archive = findResourceArchive();
+    String archivePath;
+    resourcePath(archivePath, ARCHIVE_FILE_NAME);
+    if (archive == nullptr || !archive->open(archivePath.chars())) return false;
+    if (!m_resourceManager->open(archive, RESOURCE_MAP_BUCKET_HINT, RESOURCE_MAP_ENTRY_BLOCKS, true))
+        return false;
 
     m_frameClock.reset(new (std::nothrow) FrameClock(*this));
     if (!m_frameClock || !m_frameClock->init()) return false;
@@ -85,20 +108,24 @@ bool GameApp::init() {
 void GameApp::registerCoreObjects() {
     m_objectDirectory->insert(m_objectDirectory->createNodeFull(KEY_LISTENER_TABLE, new ListenerTable(),
                                                                 TYPE_PRIORITY_LIST, PRIORITY_DEFAULT));
-    // The resource archive joins the directory here, under its own key.
+    m_objectDirectory->insert(m_objectDirectory->createNodeFull(KEY_RESOURCE_ARCHIVE, new ResourceArchive(),
+                                                                TYPE_RESOURCE_ARCHIVE, PRIORITY_DEFAULT));
 }
 
 void GameApp::unregisterCoreObjects() {
-    // The resource archive leaves first, once it is registered.
+    removeCoreObject(*m_objectDirectory, TYPE_RESOURCE_ARCHIVE, KEY_RESOURCE_ARCHIVE);
     removeCoreObject(*m_objectDirectory, TYPE_PRIORITY_LIST, KEY_LISTENER_TABLE);
 }
 
 void GameApp::shutdown() {
     // The app flow, the font registry, the render context, the graphics service, the sound service
-    // and the sound-effect player are released here, in this order, once they exist; then the
-    // resource manager is closed and deleted.
+    // and the sound-effect player are released here, in this order, once they exist.
     m_appFlow.reset();
     m_soundEffects.reset();
+    if (m_resourceManager) {
+        m_resourceManager->close();
+        m_resourceManager.reset();
+    }
 
     if (m_listener) {
         unsubscribeListener(*m_listener);
