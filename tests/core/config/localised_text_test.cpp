@@ -34,6 +34,7 @@ Bytes textArchive() {
     const std::optional<Bytes> german =
         pack::languageBank({{kTitle, "Tessak (\xC3\xA4)", pack::TextEncoding::Utf8}});
     pack::IndexTable table;
+    table.aliases = {TEXT_ABOUT_TITLE};
     table.languages = {{kEnglishTexts, "en", "English"}, {kGermanTexts, "de", "Deutsch"}};
     const std::optional<Bytes> index = pack::indexResource(table);
     EXPECT_TRUE(english && german && index);
@@ -87,6 +88,16 @@ TEST_F(LocalisedText, LoadsTheTextOfTheCurrentLanguageAndLetsItGo) {
     EXPECT_EQ(text.length(), 0);
     loadStringResource(text, TEXT_ID_BASE + 0x7777);
     EXPECT_EQ(text.length(), 0);
+}
+
+// An alias's text is registered under the id it stands for, and must be let go all the same.
+TEST_F(LocalisedText, AnAliasedTextIsLetGoToo) {
+    constexpr std::uint32_t kTitleAlias =
+        RES_CLASS_REMAP << RES_ID_CLASS_SHIFT | RES_SUBCLASS_ALIAS << RES_ID_SUBCLASS_SHIFT | 0;
+    String text;
+    loadText(text, kTitleAlias);
+    EXPECT_EQ(unitsOf(text), u"Tessak");
+    EXPECT_FALSE(isHeld(TEXT_ABOUT_TITLE));
 }
 
 TEST_F(LocalisedText, TestModeShowsTheIds) {
