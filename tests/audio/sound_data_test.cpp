@@ -268,12 +268,16 @@ TEST(OggVorbis, DamagedStreamsFailOrPlayWhatTheyHold) {
     for (std::size_t cut = 0; cut < encoded->size(); cut += 97) {
         const std::optional<Samples> decoded =
             load(Bytes(encoded->begin(), encoded->begin() + cut), RES_TYPE_OGG_VORBIS);
-        if (decoded) EXPECT_LE(decoded->size(), 6000u) << cut;
+        if (decoded) {
+            EXPECT_LE(decoded->size(), 6000u) << cut;
+        }
     }
     Bytes flipped = *encoded;
     for (std::size_t i = 200; i < flipped.size(); i += 37) flipped[i] ^= 0x5A;
     const std::optional<Samples> damaged = load(flipped, RES_TYPE_OGG_VORBIS);
-    if (damaged) EXPECT_LE(damaged->size(), 6000u);
+    if (damaged) {
+        EXPECT_LE(damaged->size(), 6000u);
+    }
 }
 
 TEST(SoundData, StoresOtherTypesAsTheyAreAndRefusesNothingToRead) {

@@ -126,8 +126,7 @@ Bytes wavFile(std::span<const std::int16_t> samples, const WavLayout& layout) {
     putChunk(chunks, RiffChunk{"data", pcm16Bytes(samples)});
     for (const RiffChunk& chunk : layout.afterData) putChunk(chunks, chunk);
 
-    Bytes out;
-    putText(out, "RIFF");
+    Bytes out = {'R', 'I', 'F', 'F'};
     putU32(out, static_cast<std::uint32_t>(chunks.size()));
     putBytes(out, chunks);
     return out;

@@ -185,12 +185,13 @@ std::optional<Tune> renderTune(std::string_view text, std::string* error) {
             tempo = *value;
         } else if (head == "voice") {
             Voice voice;
-            const std::optional<double> loudness = list.size() >= 3 ? parsePositive(list[2]) : std::nullopt;
-            if (list.size() > 4 || kWaves.count(list[1]) == 0 || !loudness || *loudness > kPercent) {
+            const double loudness = list.size() >= 3 ? parsePositive(list[2]).value_or(0.0) : 0.0;
+            if (list.size() < 3 || list.size() > 4 || kWaves.count(list[1]) == 0 || loudness <= 0.0 ||
+                loudness > kPercent) {
                 return fail("voice <wave> <loudness 1-100> [pluck|hold]");
             }
             voice.wave = kWaves.at(list[1]);
-            voice.loudness = *loudness / kPercent;
+            voice.loudness = loudness / kPercent;
             if (list.size() == 4) {
                 if (kEnvelopes.count(list[3]) == 0) return fail("the envelope is pluck or hold");
                 voice.envelope = kEnvelopes.at(list[3]);
