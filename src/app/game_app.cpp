@@ -6,6 +6,8 @@
 #include "app/game_app_codes.h"
 #include "app/game_app_files.h"
 #include "app/resource_types.h"
+#include "audio/sound_effect_player.h"
+#include "audio/sound_service.h"
 #include "core/base/object.h"
 #include "core/base/string.h"
 #include "core/config/properties.h"
@@ -46,9 +48,11 @@ ResourceArchive* findResourceArchive() {
     return node != nullptr ? static_cast<ResourceArchive*>(node->m_payload) : nullptr;
 }
 
-// The effect player and the app flow are made by init once their rooms exist; until then both
-// pointers stay null and nothing reaches these.
-void GameAppPartDeleter::operator()(SoundEffectPlayer* /*player*/) const {}
+void GameAppPartDeleter::operator()(SoundEffectPlayer* player) const {
+    delete player;
+}
+// The app flow is made by init once its room exists; until then the pointer stays null and nothing
+// reaches this.
 void GameAppPartDeleter::operator()(AppFlow* /*flow*/) const {}
 
 bool GameApp::init() {
@@ -83,7 +87,7 @@ bool GameApp::init() {
 
     // The services, in the order that the later ones expect to find the earlier.
     getFileSystem();
-    // The sound service joins here.
+    getSoundService();
     getNullService();
     getRandomService();
     getCrc32Service();
@@ -93,7 +97,9 @@ bool GameApp::init() {
     // service is initialised (scaling on, 2.0 in both directions, a black border), cleared,
     // presented and cleared again, and the render context opened on its surface.
 
-    // The sound-effect player and the app flow (not yet entered) are created here.
+    m_soundEffects.reset(new (std::nothrow) SoundEffectPlayer());
+    if (!m_soundEffects) return false;
+    // The app flow (not yet entered) is created here.
     m_loopSoundId = 0;
     m_loopSoundActive = false;
 
@@ -118,9 +124,12 @@ void GameApp::unregisterCoreObjects() {
 }
 
 void GameApp::shutdown() {
-    // The app flow, the font registry, the render context, the graphics service, the sound service
-    // and the sound-effect player are released here, in this order, once they exist.
+    // The app flow, the font registry, the render context and the graphics service are released
+    // here, in this order, once they exist.
     m_appFlow.reset();
+    // The sound service goes before the effect player and the sounds it holds: their clean-up
+    // finds a fresh, empty service, which goes with the other services.
+    delete m_sound;
     m_soundEffects.reset();
     if (m_resourceManager) {
         m_resourceManager->close();

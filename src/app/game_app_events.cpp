@@ -1,6 +1,7 @@
 // GameApp's events: the host's events sent to the listeners, the frame clock driven after each,
 // and the "GameApp" listener, which runs the start-up sequence and hands the rest to the app flow.
 #include "app/game_app.h"
+#include "audio/sound_service.h"
 #include "core/config/properties.h"
 #include "core/io/file_input_stream.h"
 #include "core/io/file_system.h"
@@ -77,11 +78,19 @@ std::int32_t GameApp::onEvent(std::uint32_t code, std::int32_t a, [[maybe_unused
             // bank, and the app flow entered (into the triple-buffer surface when that is on).
             return 1;
         case EVENT_EXIT:
-            // The app flow is left, the sprite bank unloaded and every sound stopped here.
+            // The app flow is left and the sprite bank unloaded here.
+            if (SoundService* sound = getSoundService()) {
+                sound->stopEffect(SOUND_ALL_CHANNELS);
+                sound->stopVibration(SOUND_ALL_CHANNELS);
+            }
             return 1;
         case EVENT_PAUSE:
+            if (SoundService* sound = getSoundService()) sound->suspend();
+            // The app flow is told here.
+            return 1;
         case EVENT_RESUME:
-            // The sound service is suspended or resumed here, and the app flow told.
+            if (SoundService* sound = getSoundService()) sound->resume();
+            // The app flow is told here.
             return 1;
         case EVENT_KEY_DOWN:
         case EVENT_KEY_UP:
