@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "audio/sound_resource.h"
 #include "core/base/object.h"
 #include "core/base/string.h"
 #include "core/resources/bank.h"
@@ -50,7 +51,15 @@ constexpr ResourceTypeRow kResourceTypes[] = {
     {RES_TYPE_U32_TABLE, make<U32TableResource>},
     {TYPE_STRING, make<StringResource>},
     {RES_TYPE_UTF8_STRING, make<StringResource>},
-    // The nine sound types (SoundResource) join with the sound decoders.
+    {TYPE_SOUND_DATA, make<SoundResource>},
+    {RES_TYPE_SOUND_STORED_A, make<SoundResource>},
+    {RES_TYPE_SOUND_STORED_B, make<SoundResource>},
+    {RES_TYPE_SOUND_STORED_C, make<SoundResource>},
+    {RES_TYPE_OGG_VORBIS, make<SoundResource>},
+    {RES_TYPE_IMA_ADPCM, make<SoundResource>},
+    {RES_TYPE_SOUND_STORED_D, make<SoundResource>},
+    {RES_TYPE_WAV, make<SoundResource>},
+    {RES_TYPE_PCM16, make<SoundResource>},
 };
 
 }  // namespace

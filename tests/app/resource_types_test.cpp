@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound_resource.h"
 #include "core/io/file_fixture.h"
 #include "core/io/memory_input_stream.h"
 #include "core/resources/typed_resources.h"
@@ -46,6 +47,15 @@ TEST(ResourceTypes, EachTypeMakesItsClass) {
         {RES_TYPE_U32_TABLE, U32TableResource::kTypeId},
         {TYPE_STRING, StringResource::kTypeId},
         {RES_TYPE_UTF8_STRING, StringResource::kTypeId},
+        {TYPE_SOUND_DATA, SoundResource::kTypeId},
+        {RES_TYPE_SOUND_STORED_A, SoundResource::kTypeId},
+        {RES_TYPE_SOUND_STORED_B, SoundResource::kTypeId},
+        {RES_TYPE_SOUND_STORED_C, SoundResource::kTypeId},
+        {RES_TYPE_OGG_VORBIS, SoundResource::kTypeId},
+        {RES_TYPE_IMA_ADPCM, SoundResource::kTypeId},
+        {RES_TYPE_SOUND_STORED_D, SoundResource::kTypeId},
+        {RES_TYPE_WAV, SoundResource::kTypeId},
+        {RES_TYPE_PCM16, SoundResource::kTypeId},
         {0x12345678, 0},
         {kPngType, 0},
         {0, 0},
