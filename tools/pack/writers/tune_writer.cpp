@@ -169,10 +169,10 @@ std::optional<Tune> renderTune(std::string_view text, std::string* error) {
             if (error != nullptr) *error = "line " + std::to_string(number) + ": " + why;
             return std::nullopt;
         };
-        line = line.substr(0, line.find('#'));
         std::istringstream words(line);
         std::vector<std::string> list;
-        for (std::string word; words >> word;) list.push_back(word);
+        // A word that starts with '#' opens a comment; inside a word it is a sharp.
+        for (std::string word; words >> word && word.front() != '#';) list.push_back(word);
         if (list.empty()) continue;
         const std::string& head = list[0];
         if (head == "store") {

@@ -1,7 +1,7 @@
 // Renders the game's tunes from their note lists (content/sound/*.tune) to mono 16-bit samples at
 // 8000 Hz, and says how the archive stores each.
 //
-// A tune is lines of words; '#' starts a comment. Header lines:
+// A tune is lines of words; a word that starts with '#' starts a comment. Header lines:
 //   store vorbis | wav | adpcm | pcm      how the archive keeps it (vorbis when left out)
 //   tempo <beats per minute>
 // then one or more voices, all starting at the beginning and mixed:
