@@ -25,7 +25,9 @@ constexpr char16_t kArchiveName[] = u"tessak.big";
 constexpr std::uint32_t kIds[] = {1, 2, 3, 5, 7, 9, 12, 40, 41, 77, 100, 101, 878, 900, 1100, 1101, 32767};
 constexpr std::uint32_t kBanks[] = {7, 9, 77};
 constexpr std::uint32_t kLanguageBanks[] = {1100, 1101, 7};
-constexpr std::uint32_t kMaxItem = 16;
+// Item ids the seeds' banks use. Every open of an item in a compressed bank inflates the bank up
+// to the item, so a few items keep a run short.
+constexpr std::uint32_t kItems[] = {1, 2, 3, 4, 9};
 constexpr std::uint32_t kChunk = 4096;
 
 // One read-only file, the fuzz input, in the program's folder.
@@ -128,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (std::int32_t language = -1; language <= static_cast<std::int32_t>(std::size(kLanguageBanks));
                  ++language) {
                 archive.setLanguage(language);
-                for (std::uint32_t item = 0; item < kMaxItem; ++item) {
+                for (std::uint32_t item : kItems) {
                     const std::uint32_t text =
                         RES_ID_BANKED | RES_SUBCLASS_CURRENT_LANGUAGE << RES_ID_SUBCLASS_SHIFT | item;
                     archive.entryType(text);
@@ -136,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
             }
             for (std::uint32_t bank : kBanks) {
-                for (std::uint32_t item = 0; item < kMaxItem; ++item) {
+                for (std::uint32_t item : kItems) {
                     drain(archive, RES_ID_BANKED | bank << RES_ID_SUBCLASS_SHIFT | item);
                 }
             }

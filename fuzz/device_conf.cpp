@@ -8,6 +8,7 @@
 
 #include "core/config/device_config.h"
 #include "core/runtime/game_app.h"
+#include "line_ends.h"
 
 namespace {
 
@@ -49,16 +50,6 @@ std::u16string read(const std::vector<std::uint8_t>& text) {
     const std::unique_ptr<GameApp> app = createGameApp();
     parseDeviceConfig(text, *app);
     return stateOf(*app);
-}
-
-// Every LF that has no CR before it gets one.
-std::vector<std::uint8_t> withCrLf(const std::vector<std::uint8_t>& text) {
-    std::vector<std::uint8_t> out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out.push_back('\r');
-        out.push_back(text[i]);
-    }
-    return out;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/config/device_config.h"
 #include "core/runtime/game_app.h"
+#include "line_ends.h"
 
 namespace {
 
@@ -16,15 +17,6 @@ std::array<std::int32_t, SOFTKEY_POSITION_COUNT> read(const std::vector<std::uin
     parseSoftkeyConfig(text, *app);
     if (app->m_tickDelay != DEFAULT_TICK_DELAY_MS || app->m_keyMap != nullptr) std::abort();
     return app->m_softkeyX;
-}
-
-std::vector<std::uint8_t> withCrLf(const std::vector<std::uint8_t>& text) {
-    std::vector<std::uint8_t> out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out.push_back('\r');
-        out.push_back(text[i]);
-    }
-    return out;
 }
 
 }  // namespace

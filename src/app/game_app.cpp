@@ -2,11 +2,19 @@
 // and releases them again.
 #include <new>
 
+#include "app/game_app.h"
 #include "app/game_app_codes.h"
+#include "app/game_app_files.h"
+#include "app/resource_types.h"
+#include "audio/sound_effect_player.h"
+#include "audio/sound_service.h"
 #include "core/base/object.h"
+#include "core/base/string.h"
 #include "core/config/properties.h"
 #include "core/io/crc32.h"
 #include "core/io/file_system.h"
+#include "core/resources/archive.h"
+#include "core/resources/resource_manager.h"
 #include "core/runtime/core_services.h"
 #include "core/runtime/event.h"
 #include "core/runtime/frame_clock.h"
@@ -32,9 +40,19 @@ void removeCoreObject(PriorityList& directory, std::uint32_t type, std::uint32_t
 
 }  // namespace
 
-// The effect player and the app flow are made by init once their rooms exist; until then both
-// pointers stay null and nothing reaches these.
-void GameAppPartDeleter::operator()(SoundEffectPlayer* /*player*/) const {}
+ResourceArchive* findResourceArchive() {
+    const Engine* engine = Engine::current();
+    if (engine == nullptr || !engine->m_objectDirectory) return nullptr;
+    const PriorityListNode* node =
+        engine->m_objectDirectory->find(TYPE_RESOURCE_ARCHIVE, KEY_RESOURCE_ARCHIVE);
+    return node != nullptr ? static_cast<ResourceArchive*>(node->m_payload) : nullptr;
+}
+
+void GameAppPartDeleter::operator()(SoundEffectPlayer* player) const {
+    delete player;
+}
+// The app flow is made by init once its room exists; until then the pointer stays null and nothing
+// reaches this.
 void GameAppPartDeleter::operator()(AppFlow* /*flow*/) const {}
 
 bool GameApp::init() {
@@ -47,8 +65,17 @@ bool GameApp::init() {
     if (!m_objectDirectory) return false;
     registerCoreObjects();
 
-    // The resource manager joins here, then the archive "tessak.big" opened at the resource path
-    // and the manager's index read from it; a failure of either ends the start-up.
+    m_resourceManager = {new (std::nothrow) ResourceManager(getResourceHandlerFactory),
+                         deleteResourceManager};
+    if (!m_resourceManager) return false;
+
+    // The first use of the resource path makes the file system service.
+    ResourceArchive* archive = findResourceArchive();
+    String archivePath;
+    resourcePath(archivePath, ARCHIVE_FILE_NAME);
+    if (archive == nullptr || !archive->open(archivePath.chars())) return false;
+    if (!m_resourceManager->open(archive, RESOURCE_MAP_BUCKET_HINT, RESOURCE_MAP_ENTRY_BLOCKS, true))
+        return false;
 
     m_frameClock.reset(new (std::nothrow) FrameClock(*this));
     if (!m_frameClock || !m_frameClock->init()) return false;
@@ -60,7 +87,7 @@ bool GameApp::init() {
 
     // The services, in the order that the later ones expect to find the earlier.
     getFileSystem();
-    // The sound service joins here.
+    getSoundService();
     getNullService();
     getRandomService();
     getCrc32Service();
@@ -70,7 +97,9 @@ bool GameApp::init() {
     // service is initialised (scaling on, 2.0 in both directions, a black border), cleared,
     // presented and cleared again, and the render context opened on its surface.
 
-    // The sound-effect player and the app flow (not yet entered) are created here.
+    m_soundEffects.reset(new (std::nothrow) SoundEffectPlayer());
+    if (!m_soundEffects) return false;
+    // The app flow (not yet entered) is created here.
     m_loopSoundId = 0;
     m_loopSoundActive = false;
 
@@ -85,20 +114,27 @@ bool GameApp::init() {
 void GameApp::registerCoreObjects() {
     m_objectDirectory->insert(m_objectDirectory->createNodeFull(KEY_LISTENER_TABLE, new ListenerTable(),
                                                                 TYPE_PRIORITY_LIST, PRIORITY_DEFAULT));
-    // The resource archive joins the directory here, under its own key.
+    m_objectDirectory->insert(m_objectDirectory->createNodeFull(KEY_RESOURCE_ARCHIVE, new ResourceArchive(),
+                                                                TYPE_RESOURCE_ARCHIVE, PRIORITY_DEFAULT));
 }
 
 void GameApp::unregisterCoreObjects() {
-    // The resource archive leaves first, once it is registered.
+    removeCoreObject(*m_objectDirectory, TYPE_RESOURCE_ARCHIVE, KEY_RESOURCE_ARCHIVE);
     removeCoreObject(*m_objectDirectory, TYPE_PRIORITY_LIST, KEY_LISTENER_TABLE);
 }
 
 void GameApp::shutdown() {
-    // The app flow, the font registry, the render context, the graphics service, the sound service
-    // and the sound-effect player are released here, in this order, once they exist; then the
-    // resource manager is closed and deleted.
+    // The app flow, the font registry, the render context and the graphics service are released
+    // here, in this order, once they exist.
     m_appFlow.reset();
+    // The sound service goes before the effect player and the sounds it holds: their clean-up
+    // finds a fresh, empty service, which goes with the other services.
+    delete m_sound;
     m_soundEffects.reset();
+    if (m_resourceManager) {
+        m_resourceManager->close();
+        m_resourceManager.reset();
+    }
 
     if (m_listener) {
         unsubscribeListener(*m_listener);

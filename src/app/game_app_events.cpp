@@ -1,8 +1,13 @@
 // GameApp's events: the host's events sent to the listeners, the frame clock driven after each,
 // and the "GameApp" listener, which runs the start-up sequence and hands the rest to the app flow.
+#include "app/game_app.h"
+#include "audio/sound_service.h"
 #include "core/config/properties.h"
 #include "core/io/file_input_stream.h"
 #include "core/io/file_system.h"
+#include "core/io/input_stream.h"
+#include "core/resources/archive.h"
+#include "core/resources/resource_manager.h"
 #include "core/runtime/application.h"
 #include "core/runtime/device.h"
 #include "core/runtime/event.h"
@@ -23,7 +28,11 @@ void loadProperties() {
         if (stream.open(PROPERTIES_FILE_NAME)) properties->m_table.load(stream);
         return;
     }
-    // The archive's copy, RES_PROPERTIES_FALLBACK, is read here once the archive is registered.
+    ResourceArchive* archive = findResourceArchive();
+    InputStream window;
+    if (archive != nullptr && archive->openResource(RES_PROPERTIES_FALLBACK, window)) {
+        properties->m_table.load(window);
+    }
 }
 
 }  // namespace
@@ -60,16 +69,28 @@ std::int32_t GameApp::onEvent(std::uint32_t code, std::int32_t a, [[maybe_unused
         case EVENT_START:
             if (Device* device = getDevice()) device->setTickPeriod(m_tickDelay);
             loadProperties();
-            // Then, as their services join: the settings and the saved game, the language, the
-            // resource manager's string-id switch, the saved orientation, the sound settings, the
-            // sprite bank, and the app flow entered (into the triple-buffer surface when that is on).
+            // The settings and the saved game load here, and the language is chosen from them.
+            if (m_resourceManager) {
+                m_resourceManager->m_showStringIds =
+                    getPropertiesService()->m_table.getBool(PROPERTY_TEST_LOCALISATION);
+            }
+            // Then, as their services join: the saved orientation, the sound settings, the sprite
+            // bank, and the app flow entered (into the triple-buffer surface when that is on).
             return 1;
         case EVENT_EXIT:
-            // The app flow is left, the sprite bank unloaded and every sound stopped here.
+            // The app flow is left and the sprite bank unloaded here.
+            if (SoundService* sound = getSoundService()) {
+                sound->stopEffect(SOUND_ALL_CHANNELS);
+                sound->stopVibration(SOUND_ALL_CHANNELS);
+            }
             return 1;
         case EVENT_PAUSE:
+            if (SoundService* sound = getSoundService()) sound->suspend();
+            // The app flow is told here.
+            return 1;
         case EVENT_RESUME:
-            // The sound service is suspended or resumed here, and the app flow told.
+            if (SoundService* sound = getSoundService()) sound->resume();
+            // The app flow is told here.
             return 1;
         case EVENT_KEY_DOWN:
         case EVENT_KEY_UP:

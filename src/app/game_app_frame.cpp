@@ -1,11 +1,14 @@
 // GameApp's frame: the update and the render that the frame clock runs on every full frame.
+#include "audio/sound_service.h"
 #include "core/runtime/application.h"
 #include "core/runtime/device.h"
+#include "core/runtime/frame_clock.h"
 #include "core/runtime/game_app.h"
 
 void GameApp::update() {
-    // The app flow and then the sound service are updated here with the frame's milliseconds,
-    // drawing into the triple-buffer surface when that is on.
+    // The app flow is updated here with the frame's milliseconds, drawing into the triple-buffer
+    // surface when that is on; the sound service follows it, ending the sounds that have finished.
+    if (SoundService* sound = getSoundService()) sound->update(m_frameClock->m_frameMs);
     if (m_exitRequested) {
         if (Device* device = getDevice()) device->quit();
     }

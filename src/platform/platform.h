@@ -10,6 +10,7 @@
 namespace platform {
 
 class Window;
+class WaveOut;
 
 // Millisecond tick count (frame timing) and wall-clock seconds since 1970 (random seed).
 class Clock {
@@ -80,6 +81,8 @@ struct Platform {
     Files* files = nullptr;
     System* system = nullptr;
     Window* window = nullptr;  // window, messages, timer (platform/window.h)
+    // Wave output and the vibration motor (platform/wave_out.h).
+    WaveOut* waveOut = nullptr;
 };
 
 // The platform the program runs on: installed once by main (or by a test) before the engine

@@ -6,7 +6,10 @@
 
 #include <vector>
 
+#include "app/app_fixture.h"
+#include "app/game_app.h"
 #include "core/config/properties.h"
+#include "core/resources/resource_manager.h"
 #include "core/runtime/core_services.h"
 #include "core/runtime/device.h"
 #include "core/runtime/event.h"
@@ -44,6 +47,7 @@ protected:
     void SetUp() override {
         keysSeen().clear();
         m_host.m_hwnd = &m_window;
+        putArchive(m_platform);
         ASSERT_TRUE(m_game->init());
     }
     void TearDown() override {
@@ -67,8 +71,10 @@ protected:
 
 TEST(GameAppLifecycle, ShutdownReleasesEverythingInitBuilt) {
     FakePlatform platform;
+    putArchive(platform);
     std::unique_ptr<GameApp> game = createGameApp();
     ASSERT_TRUE(game->init());
+    EXPECT_NE(findResourceArchive(), nullptr);
     EXPECT_NE(getSessionState(), nullptr);
     EXPECT_NE(getRandomService(), nullptr);
     EXPECT_NE(allocMessageBlock(sizeof(EventMessage)), nullptr) << "the pools were not sized";
@@ -82,6 +88,7 @@ TEST(GameAppLifecycle, ShutdownReleasesEverythingInitBuilt) {
     EXPECT_FALSE(game->m_services);
     EXPECT_FALSE(game->m_listener);
     EXPECT_EQ(findListenerTable(), nullptr);
+    EXPECT_EQ(findResourceArchive(), nullptr);
     EXPECT_EQ(getSessionState(), nullptr);
     // A second shut-down, as after a start-up that failed part-way, finds nothing left to release.
     game->shutdown();
@@ -96,6 +103,7 @@ TEST(GameAppFiles, TheFilesBesideTheProgramAreRead) {
     std::unique_ptr<GameApp> game = createGameApp();
     platform.files.putFile(u"device.conf", std::string("KEYS=1\nSELECT_BTN=0x70\nORV_TICK_DELAY=75\n"));
     platform.files.putFile(u"properties.dat", std::string("Orv-Test-Localisation: true\n"));
+    putArchive(platform);
     ASSERT_TRUE(game->init());
     // The device's key map reaches the host's key translation: F1 is select here, not a soft key.
     EXPECT_EQ(host.mapKey(0x70), GAME_KEY_SELECT);
@@ -105,6 +113,39 @@ TEST(GameAppFiles, TheFilesBesideTheProgramAreRead) {
     EXPECT_EQ(host.m_tickPeriodMs, 75);
     EXPECT_TRUE(getPropertiesService()->m_table.getBool(PROPERTY_TEST_LOCALISATION));
     game->shutdown();
+}
+
+TEST(GameAppFiles, WithoutTheManifestBesideTheProgramTheArchiveCopyIsRead) {
+    FakePlatform platform;
+    putArchive(platform, {{PROPERTY_TEST_LOCALISATION, "TRUE"}});
+    std::unique_ptr<GameApp> game = createGameApp();
+    ASSERT_TRUE(game->init());
+    game->handleEvent(EVENT_START, 0, 0);
+    EXPECT_TRUE(getPropertiesService()->m_table.getBool(PROPERTY_TEST_LOCALISATION));
+    // The switch shows the texts' ids in place of the texts.
+    EXPECT_TRUE(game->m_resourceManager->m_showStringIds);
+    game->shutdown();
+}
+
+TEST(GameAppFiles, AMissingOrDamagedArchiveFailsTheStartAndShutdownStillCleansUp) {
+    FakePlatform platform;
+    std::unique_ptr<GameApp> game = createGameApp();
+    EXPECT_FALSE(game->init());
+    game->shutdown();
+    EXPECT_FALSE(game->m_services);
+
+    platform.files.putFile(u"tessak.big", std::string("not an archive"));
+    EXPECT_FALSE(game->init());
+    game->shutdown();
+    EXPECT_FALSE(game->m_objectDirectory);
+
+    // An archive without its index.
+    pack::ArchiveWriter writer;
+    writer.add(resIdIndex(RES_PROPERTIES_FALLBACK), TYPE_DATA_BLOB, pack::Bytes{'a', '=', 'b'});
+    platform.files.putFile(u"tessak.big", writer.build());
+    EXPECT_FALSE(game->init());
+    game->shutdown();
+    EXPECT_FALSE(game->m_resourceManager);
 }
 
 TEST_F(GameAppTest, StartSetsTheFramePeriodAndRunsTheClock) {

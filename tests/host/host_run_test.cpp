@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/app_fixture.h"
 #include "core/runtime/event.h"
 #include "core/runtime/event_codes.h"
 #include "core/runtime/game_app.h"
@@ -31,7 +32,10 @@ constexpr std::uint32_t kWatcherId = 0x40000777;
 
 class HostRun : public testing::Test {
 protected:
-    HostRun() { s_self = this; }
+    HostRun() {
+        s_self = this;
+        putArchive(m_platform);
+    }
     ~HostRun() override { s_self = nullptr; }
 
     // The first step of every script: by then GameApp is built, START queued and the timer armed.
@@ -73,6 +77,15 @@ TEST_F(HostRun, AStartThatCannotMakeItsWindowEndsWithOne) {
     EXPECT_EQ(WinMain(), 1);
     EXPECT_FALSE(m_window.m_registered);
     EXPECT_EQ(getGameApp(), nullptr);
+}
+
+TEST_F(HostRun, AFailedStartEndsWithOneAndSaysWhichFile) {
+    m_platform.files.remove(u"tessak.big");
+    EXPECT_EQ(WinMain(), 1);
+    EXPECT_EQ(m_window.m_unreadableFiles,
+              std::vector<std::u16string>{u"\\Program Files\\Tessak\\tessak.big"});
+    EXPECT_EQ(getGameApp(), nullptr);
+    EXPECT_FALSE(m_window.m_registered);
 }
 
 TEST_F(HostRun, RunsFromStartToExit) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/fake_wave_out.h"
 
 namespace fake {
 
@@ -127,6 +128,7 @@ public:
     FakeClock clock;
     FakeFiles files;
     FakeSystem system;
+    FakeWaveOut waveOut;
 
 private:
     platform::Platform m_platform;

@@ -16,6 +16,7 @@
 #include "pack/writers/index_writer.h"
 #include "pack/writers/properties_writer.h"
 #include "pack/writers/text_writer.h"
+#include "pack/writers/tune_writer.h"
 
 namespace pack {
 
@@ -169,6 +170,32 @@ PackResult packTexts(const EntryContext& context) {
     return PackedEntry{TYPE_RESOURCE_BANK, std::move(*bytes), true, std::nullopt};
 }
 
+// Sound types, as the program reads them.
+constexpr std::uint32_t kOggVorbisType = 0x32fd99e1;
+constexpr std::uint32_t kImaAdpcmType = 0x32fd9f47;
+constexpr std::uint32_t kWavType = 0xfd8a7754;
+constexpr std::uint32_t kPcm16Type = 0xfd94b3c1;
+
+// A note list, rendered to 8000 Hz samples and stored as its "store" line asks.
+PackResult packTune(const EntryContext& context) {
+    const std::optional<std::string> text = readFile(context.path());
+    if (!text) return context.fail("cannot be read");
+    std::string why;
+    std::optional<Tune> tune = renderTune(*text, &why);
+    if (!tune) return context.fail(why);
+    switch (tune->storage) {
+        case SoundStorage::Vorbis: {
+            std::optional<Bytes> encoded = oggVorbis(tune->samples, 3, &why);
+            if (!encoded) return context.fail(why);
+            return PackedEntry{kOggVorbisType, std::move(*encoded), false, std::nullopt};
+        }
+        case SoundStorage::Wav: return PackedEntry{kWavType, wavFile(tune->samples), false, std::nullopt};
+        case SoundStorage::Adpcm: return PackedEntry{kImaAdpcmType, imaAdpcm(tune->samples), false, std::nullopt};
+        case SoundStorage::Pcm: return PackedEntry{kPcm16Type, pcm16Bytes(tune->samples), false, std::nullopt};
+    }
+    return context.fail("unknown storage");
+}
+
 using Packer = PackResult (*)(const EntryContext&);
 
 // The kinds of source an entry can be packed from.
@@ -177,6 +204,7 @@ const std::map<std::string, Packer>& packers() {
         {"index", packIndex},
         {"properties", packProperties},
         {"texts", packTexts},
+        {"tune", packTune},
     };
     return table;
 }

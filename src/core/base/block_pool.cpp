@@ -1,5 +1,6 @@
 #include "core/base/block_pool.h"
 
+#include <algorithm>
 #include <new>
 
 BlockPool::BlockPool() {
@@ -76,8 +77,10 @@ void BlockPool::release(void* block) {
         if (m_overflow) m_overflow->release(block);
         return;
     }
-    // A block released twice could otherwise push past the end of the free stack.
-    if (m_freeCount >= m_blockCount) return;
+    // A block released twice would be handed out to two owners, could push past the end of the
+    // free stack, and could make an overflow pool think that all its blocks were back.
+    void** const freeEnd = m_freeStack.get() + m_freeCount;
+    if (m_freeCount >= m_blockCount || std::find(m_freeStack.get(), freeEnd, block) != freeEnd) return;
     m_freeStack[m_freeCount++] = block;
     const std::ptrdiff_t handedOut = m_nextFresh - m_memory.get();
     if (m_parent != nullptr && !m_overflow && std::ptrdiff_t{m_freeCount} * m_blockSize == handedOut) {

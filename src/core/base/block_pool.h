@@ -25,7 +25,7 @@ public:
     // Every block has the pool's block size; `size` is only passed on along the chain. Null when
     // the chain is exhausted and may not (or could not) grow.
     virtual void* allocate(std::int32_t size);
-    // Null is ignored, and so is a block that belongs to no pool of the chain.
+    // Null is ignored, and so is a block that belongs to no pool of the chain or is free already.
     virtual void release(void* block);
 
     std::int32_t blockCount() const { return m_blockCount; }

@@ -57,15 +57,11 @@ bool HashMap::insert(std::uint32_t key, void* value) {
 }
 
 void HashMap::remove(std::uint32_t key) {
-    if (m_bucketCount == 0) return;
-    for (HashMapEntry** link = chainOf(key); *link != nullptr; link = &(*link)->next) {
-        HashMapEntry* entry = *link;
-        if (entry->key == key) {
-            *link = entry->next;
-            m_entryPool->release(entry);
-            return;
-        }
-    }
+    unlinkFirst(key, [](const HashMapEntry&) { return true; });
+}
+
+void HashMap::remove(std::uint32_t key, const void* value) {
+    unlinkFirst(key, [value](const HashMapEntry& entry) { return entry.value == value; });
 }
 
 bool HashMap::find(std::uint32_t key, void** out) const {

@@ -32,6 +32,9 @@ public:
     bool insert(std::uint32_t key, void* value);
     // Unlinks the newest entry with the key, if any.
     void remove(std::uint32_t key);
+    // Unlinks the newest entry with both this key and this value, if any: the way for an owner of
+    // several values under one key to take out exactly one of them.
+    void remove(std::uint32_t key, const void* value);
     // True when the key is present; then *out receives the value (when out is not null).
     bool find(std::uint32_t key, void** out) const;
     // Releases every entry; the bucket count stays.
@@ -45,6 +48,20 @@ public:
 
 private:
     HashMapEntry** chainOf(std::uint32_t key) const { return &m_buckets[key % m_bucketCount]; }
+
+    // Unlinks the newest entry with the key that the predicate accepts.
+    template <class Accept>
+    void unlinkFirst(std::uint32_t key, Accept accept) {
+        if (m_bucketCount == 0) return;
+        for (HashMapEntry** link = chainOf(key); *link != nullptr; link = &(*link)->next) {
+            HashMapEntry* entry = *link;
+            if (entry->key == key && accept(*entry)) {
+                *link = entry->next;
+                m_entryPool->release(entry);
+                return;
+            }
+        }
+    }
 
     std::unique_ptr<BlockPool> m_entryPool;
     std::uint32_t m_bucketCount = 0;

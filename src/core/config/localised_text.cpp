@@ -1,7 +1,33 @@
 #include "core/config/localised_text.h"
 
 #include "core/base/text_format.h"
+#include "core/resources/resource_manager.h"
+#include "core/resources/typed_resources.h"
+#include "core/runtime/engine.h"
 #include "core/runtime/game_app.h"
+
+void loadText(String& out, std::uint32_t id) {
+    // Empty, but with a buffer, for callers that read the units straight away.
+    out = String("");
+    loadStringResource(out, id);
+}
+
+void loadStringResource(String& out, std::uint32_t id) {
+    Engine* engine = Engine::current();
+    ResourceManager* manager = engine != nullptr ? engine->m_resourceManager.get() : nullptr;
+    if (manager == nullptr) return;
+    Resource* resource = nullptr;
+    manager->acquireById(id, resource);
+    if (resource == nullptr) return;
+    // An entry of another type under a text's id is no text.
+    if (const String* text = payloadOf<StringResource>(resource)) out.append(text->chars());
+    // Released through the resource, which is registered under the id that an alias stands for.
+    manager->release(resource);
+}
+
+void loadAboutTitle(String& out) {
+    loadText(out, TEXT_ABOUT_TITLE);
+}
 
 void getVersionText(String& out) {
     const GameApp* app = getGameApp();

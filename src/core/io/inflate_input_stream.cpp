@@ -54,11 +54,14 @@ std::uint32_t InflateInputStream::available() {
 }
 
 void InflateInputStream::refill() {
-    m_outCount = 0;
     m_outRead = 0;
+    m_outCount = inflateInto(m_output.data(), kOutputBufferSize);
+}
+
+std::uint32_t InflateInputStream::inflateInto(std::uint8_t* target, std::uint32_t space) {
     if (!m_active) {
         m_error = true;
-        return;
+        return 0;
     }
 
     // Keep what the inflater has not taken yet, and top the buffer up from the payload.
@@ -73,24 +76,26 @@ void InflateInputStream::refill() {
         m_inCount += wanted;
         if (m_source->hasError()) {
             m_error = true;
-            return;
+            return 0;
         }
     }
 
     m_zlib.next_in = m_input.data();
     m_zlib.avail_in = m_inCount;
-    m_zlib.next_out = m_output.data();
-    m_zlib.avail_out = kOutputBufferSize;
+    m_zlib.next_out = target;
+    m_zlib.avail_out = space;
     const int result = inflate(&m_zlib, Z_NO_FLUSH);
+    std::uint32_t produced = 0;
     if (result != Z_OK && result != Z_STREAM_END) {
         m_error = true;
     } else {
-        m_outCount = kOutputBufferSize - m_zlib.avail_out;
+        produced = space - m_zlib.avail_out;
         m_inUsed = m_inCount - m_zlib.avail_in;
     }
     // At the end of the deflate data, or after an error, the inflater is done; what this step
     // produced is still delivered.
     if (result != Z_OK) endInflater();
+    return produced;
 }
 
 std::uint32_t InflateInputStream::takeOutput(std::uint8_t* out, std::uint32_t n) {
@@ -126,6 +131,16 @@ void InflateInputStream::readRaw(void* buffer, std::uint32_t n) {
             const std::uint32_t taken = takeOutput(out, n);
             out += taken;
             n -= taken;
+            continue;
+        }
+        // A read of a block or more inflates straight into the caller's buffer: a small output
+        // space would leave much of the data to the inflater's slow path near the buffer's end,
+        // and cost a copy.
+        if (n >= kOutputBufferSize) {
+            const std::uint32_t produced = inflateInto(out, n);
+            m_unpackedRead += produced;
+            out += produced;
+            n -= produced;
             continue;
         }
         refill();

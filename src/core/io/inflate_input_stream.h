@@ -33,6 +33,8 @@ public:
 private:
     // One inflate step into the output buffer; what it produced is delivered before the next.
     void refill();
+    // One inflate step into the space given, topping up the input first; the bytes produced.
+    std::uint32_t inflateInto(std::uint8_t* target, std::uint32_t space);
     void endInflater();
     // Moves up to n bytes of unread output to `out` (null: drops them) and returns how many.
     std::uint32_t takeOutput(std::uint8_t* out, std::uint32_t n);

@@ -11,6 +11,12 @@ constexpr std::uint32_t MT_MATRIX_A = 0x9908b0df;
 constexpr std::uint32_t MT_UPPER_MASK = 0x80000000;
 constexpr std::uint32_t MT_LOWER_MASK = 0x7fffffff;
 constexpr std::uint32_t MT_INIT_MULTIPLIER = 1812433253;
+constexpr unsigned MT_INIT_SHIFT = 30;
+// Tempering: shifts u, s, t and l, with the masks b and c.
+constexpr unsigned MT_TEMPER_U = 11;
+constexpr unsigned MT_TEMPER_S = 7;
+constexpr unsigned MT_TEMPER_T = 15;
+constexpr unsigned MT_TEMPER_L = 18;
 constexpr std::uint32_t MT_TEMPER_B = 0x9d2c5680;
 constexpr std::uint32_t MT_TEMPER_C = 0xefc60000;
 
@@ -35,7 +41,8 @@ void RandomService::seed(std::uint32_t seed) {
     m_state[0] = seed;
     for (std::int32_t i = 1; i < STATE_WORDS; ++i) {
         const std::uint32_t previous = m_state[i - 1];
-        m_state[i] = MT_INIT_MULTIPLIER * (previous ^ (previous >> 30)) + static_cast<std::uint32_t>(i);
+        m_state[i] =
+            MT_INIT_MULTIPLIER * (previous ^ (previous >> MT_INIT_SHIFT)) + static_cast<std::uint32_t>(i);
     }
     m_index = STATE_WORDS;
 }
@@ -56,10 +63,10 @@ std::uint32_t RandomService::next() {
         regenerate();
     }
     std::uint32_t y = m_state[m_index++];
-    y ^= y >> 11;
-    y ^= (y << 7) & MT_TEMPER_B;
-    y ^= (y << 15) & MT_TEMPER_C;
-    y ^= y >> 18;
+    y ^= y >> MT_TEMPER_U;
+    y ^= (y << MT_TEMPER_S) & MT_TEMPER_B;
+    y ^= (y << MT_TEMPER_T) & MT_TEMPER_C;
+    y ^= y >> MT_TEMPER_L;
     return y;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/base/code_page.h"
 #include "core/base/string.h"
 #include "core/runtime/application.h"
 #include "core/runtime/event_codes.h"
@@ -17,6 +18,8 @@ constexpr std::size_t PLATFORM_TYPE_UNITS = 30;
 // The locale's abbreviated language name is read up to this length; two letters of it are used.
 constexpr std::size_t LANGUAGE_NAME_UNITS = 10;
 constexpr std::size_t LANGUAGE_CODE_LETTERS = 2;
+// "major.minor.build": three numbers of up to ten digits, two dots and the terminator.
+constexpr std::size_t OS_VERSION_TEXT_SIZE = 33;
 constexpr std::int32_t ORIENTATION_COUNT = 4;
 
 // 1..4 for the four orientations, 0 for everything else.
@@ -74,9 +77,7 @@ bool Device::getSystemLanguage(NarrowString& out) {
     if (name.size() > LANGUAGE_NAME_UNITS) name.resize(LANGUAGE_NAME_UNITS);
     char code[LANGUAGE_CODE_LETTERS + 1] = {};
     for (std::size_t i = 0; i < LANGUAGE_CODE_LETTERS && i < name.size(); ++i) {
-        char16_t unit = name[i];
-        if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit - u'A' + u'a');
-        code[i] = unit < 0x80 ? static_cast<char>(unit) : '?';
+        code[i] = static_cast<char>(codepage::toNarrow(codepage::toLower(name[i])));
     }
     out.append(code);
     return true;
@@ -150,7 +151,7 @@ String Device::getPlatformName() {
 String Device::getOsVersion() {
     platform::System::Version version;
     if (platform::System* system = platform::current().system) version = system->osVersion();
-    char text[3 * 11 + 3];
+    char text[OS_VERSION_TEXT_SIZE];
     std::snprintf(text, sizeof text, "%u.%u.%u", version.major, version.minor, version.build);
     return String(text);
 }

@@ -27,6 +27,9 @@ inline constexpr std::int32_t ORIENTATION_DEFAULT = 5;
 inline constexpr std::int32_t SOFTKEY_PLACEMENT_LEFT = 3;
 inline constexpr std::int32_t SOFTKEY_PLACEMENT_RIGHT = 4;
 
+// 1.0 as a 16.16 factor.
+inline constexpr std::int32_t SCALE_FACTOR_ONE = 0x10000;
+
 // A pair of 16.16 factors.
 struct ScalePair {
     std::int32_t x;
@@ -94,8 +97,8 @@ public:
     std::int32_t m_orientation = ORIENTATION_NORMAL;
     // Written by the graphics service when it sets its scale; the host scales pointer positions by
     // the touch factors.
-    ScalePair m_displayScale{0x10000, 0x10000};
-    ScalePair m_touchScale{0x10000, 0x10000};
+    ScalePair m_displayScale{SCALE_FACTOR_ONE, SCALE_FACTOR_ONE};
+    ScalePair m_touchScale{SCALE_FACTOR_ONE, SCALE_FACTOR_ONE};
 };
 
 // A new Device, which the host keeps for the whole run.

@@ -5,8 +5,9 @@ Service::Service(std::uint32_t serviceId) {
     if (ServiceRegistry* registry = serviceRegistry()) registry->insert(serviceId, this);
 }
 
+// By value as well as id: a second live service under the same id stays registered.
 Service::~Service() {
-    if (ServiceRegistry* registry = serviceRegistry()) registry->remove(m_typeId);
+    if (ServiceRegistry* registry = serviceRegistry()) registry->remove(m_typeId, this);
 }
 
 ServiceRegistry* serviceRegistry() {

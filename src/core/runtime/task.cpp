@@ -2,6 +2,9 @@
 
 #include <iterator>
 
+#include "core/resources/resource.h"
+#include "core/resources/resource_manager.h"
+#include "core/runtime/engine.h"
 #include "core/runtime/event.h"
 #include "core/runtime/frame_clock.h"
 #include "core/runtime/wrapping.h"
@@ -182,7 +185,8 @@ PriorityListNode* PriorityListIndex::insert(std::unique_ptr<PriorityListNode> no
 
 std::unique_ptr<PriorityListNode> PriorityListIndex::remove(PriorityListNode* node) {
     std::unique_ptr<PriorityListNode> unlinked = m_list->unlink(node);
-    m_map.remove(unlinked->m_key);
+    // Several nodes may share a key: only this node's entry goes.
+    m_map.remove(unlinked->m_key, unlinked.get());
     return unlinked;
 }
 
@@ -216,16 +220,33 @@ TaskGroup::TaskGroup() {
     m_typeId = TYPE_TASK_GROUP;
 }
 
+namespace {
+
+// A node without a payload names, by its key, the resource that carries its task: one already
+// loaded, else one acquired from the archive (and then found on every later run). Null when
+// there is no such resource.
+Task* resourceTask(std::uint32_t id) {
+    Engine* engine = Engine::current();
+    ResourceManager* resources = engine != nullptr ? engine->m_resourceManager.get() : nullptr;
+    if (resources == nullptr) return nullptr;
+    Resource* resource = nullptr;
+    if (!resources->find(id, resource)) resources->acquireById(id, resource);
+    return resource != nullptr ? static_cast<Task*>(resource->payload()) : nullptr;
+}
+
+}  // namespace
+
 void TaskGroup::run() {
     PriorityListNode* node = head();
     while (node != end()) {
-        if (node->m_payload == nullptr) {
-            // A node without a payload would name a resource that carries its task. Nothing puts
-            // one into a task group, and without a resource to be had the node is passed over.
+        Task* task =
+            node->m_payload != nullptr ? static_cast<Task*>(node->m_payload) : resourceTask(node->m_key);
+        if (task == nullptr) {
+            // Nothing to run: the node stays for a later run.
             node = node->m_next;
             continue;
         }
-        const TickResult result = Task::tick(static_cast<Task*>(node->m_payload));
+        const TickResult result = Task::tick(task);
         // Read after the tick: a task may have added nodes behind this one.
         PriorityListNode* next = node->m_next;
         if (result == TickResult::Deleted) remove(node);

@@ -148,7 +148,9 @@ private:
     HashMap m_map;
 };
 
-// Ticks every task it holds, from the head. A task that answers Deleted loses its node here.
+// Ticks every task it holds, from the head. A node without a payload takes its task from the
+// resource its key names (skipped while there is none). A task that answers Deleted loses its
+// node here.
 class TaskGroup : public PriorityList {
 public:
     TaskGroup();

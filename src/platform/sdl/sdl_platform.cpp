@@ -78,6 +78,7 @@ DesktopPlatform::DesktopPlatform() {
     m_platform.clock = &m_clock;
     m_platform.files = &m_files;
     m_platform.system = &m_system;
+    m_platform.waveOut = &m_waveOut;
     install(&m_platform);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/posix_files.h"
+#include "platform/sdl/wave_out.h"
 
 namespace platform::sdl {
 
@@ -34,6 +35,7 @@ private:
     SdlClock m_clock;
     PosixFiles m_files;
     SdlSystem m_system;
+    SdlWaveOut m_waveOut;
     Platform m_platform;
 };
 

@@ -90,6 +90,28 @@ TEST(BlockPool, DirectPoolNeverDeletesItselfAndDoubleReleaseStaysInside) {
     EXPECT_NE(pool.allocate(kSize), only);
 }
 
+TEST(BlockPool, ABlockReleasedTwiceComesBackOnce) {
+    BlockPool pool(kBlocks, kSize, false);
+    void* a = pool.allocate(kSize);
+    pool.allocate(kSize);
+    pool.release(a);
+    pool.release(a);
+    EXPECT_EQ(pool.allocate(kSize), a);
+    EXPECT_NE(pool.allocate(kSize), a) << "one block handed out to two owners";
+
+    // In an overflow pool the second release must not pass for the return of another block.
+    BlockPool growing(2, kSize, true);
+    growing.allocate(kSize);
+    growing.allocate(kSize);
+    void* first = growing.allocate(kSize);
+    void* second = growing.allocate(kSize);
+    ASSERT_NE(growing.overflow(), nullptr);
+    ASSERT_NE(second, nullptr);
+    growing.release(first);
+    growing.release(first);
+    EXPECT_NE(growing.overflow(), nullptr) << "the overflow pool went while a block of it was out";
+}
+
 TEST(BlockPool, EmptyPoolIsSizedByInit) {
     BlockPool pool;
     EXPECT_EQ(pool.allocate(kSize), nullptr);

@@ -39,6 +39,23 @@ TEST(HashMap, LaterInsertHidesEarlierUntilRemoved) {
     map.remove(7);
 }
 
+TEST(HashMap, RemovingByValueTakesOutThatEntryOnly) {
+    HashMap map;
+    ASSERT_TRUE(map.init(20, 4, true));
+    int older = 1;
+    int newer = 2;
+    int stranger = 3;
+    map.insert(7, value(older));
+    map.insert(7, value(newer));
+    map.remove(7, &stranger);
+    map.remove(7, &older);
+    void* out = nullptr;
+    ASSERT_TRUE(map.find(7, &out));
+    EXPECT_EQ(out, &newer);
+    map.remove(7, &newer);
+    EXPECT_FALSE(map.find(7, &out));
+}
+
 TEST(HashMap, KeysSharingABucketStayApart) {
     HashMap map;
     ASSERT_TRUE(map.init(20, 4, true));

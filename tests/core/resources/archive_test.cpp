@@ -8,6 +8,7 @@
 
 #include "core/base/object.h"
 #include "core/base/string.h"
+#include "core/io/memory_input_stream.h"
 #include "core/resources/archive_fixture.h"
 #include "core/resources/archive_format.h"
 #include "core/resources/resource_id.h"
@@ -316,6 +317,39 @@ TEST_F(ArchiveTest, ReadsBanksOfEveryLayout) {
             EXPECT_FALSE(read(bankedId(78, 10)).opened);
         }
     }
+}
+
+TEST(ResourceBankTest, HeldInMemoryFindsItemsInItsData) {
+    BankWriter writer;
+    ASSERT_TRUE(writer.add(3, kBlobType, ascii("abc"), 6));
+    ASSERT_TRUE(writer.add(8, TYPE_STRING, Bytes{'h', 0, 'i', 0}));
+    const std::optional<Bytes> built = writer.build(BANK_FLAG_TYPES);
+    ASSERT_TRUE(built.has_value());
+    MemoryInputStream stream;
+    ASSERT_TRUE(stream.attach(built->data(), static_cast<std::uint32_t>(built->size())));
+
+    ResourceBank bank;
+    ASSERT_TRUE(bank.load(stream));
+    EXPECT_EQ(bank.count(), 2u);
+    // flags, count, two {id, u16 offset}, end offset, two types
+    EXPECT_EQ(bank.headerSize(), 24u);
+    EXPECT_EQ(bank.headerSize() + bank.dataSize(), built->size());
+    // Offsets now count from the data part; each item still starts with its entry header.
+    EXPECT_EQ(bank.itemOffset(3), 0u);
+    EXPECT_EQ(bank.itemSize(3), 9u);
+    EXPECT_EQ(bank.data()[bank.itemOffset(3)], 6);
+    EXPECT_EQ(Bytes(bank.data() + 6, bank.data() + 9), ascii("abc"));
+    EXPECT_EQ(bank.itemOffset(0x7FFF0008), 9u);
+    EXPECT_EQ(bank.itemType(8), TYPE_STRING);
+    EXPECT_EQ(bank.itemOffset(4), 0u);
+    EXPECT_EQ(bank.itemSize(4), 0u);
+
+    // A bank of no items has no data part to hold.
+    const Bytes empty = {0x00, 0x20, 0x00, 0x00};
+    ASSERT_TRUE(stream.attach(empty.data(), static_cast<std::uint32_t>(empty.size())));
+    EXPECT_FALSE(bank.load(stream));
+    EXPECT_EQ(bank.count(), 0u);
+    EXPECT_EQ(bank.data(), nullptr);
 }
 
 TEST_F(ArchiveTest, TextsComeFromTheCurrentLanguagesBank) {

@@ -39,6 +39,17 @@ TEST_F(ServiceTest, LookupCreatesOnceAndRegistersUnderTheId) {
     EXPECT_EQ(findService(SERVICE_RANDOM), nullptr);
 }
 
+TEST_F(ServiceTest, ALeavingServiceTakesOnlyItsOwnEntryOutOfTheRegistry) {
+    // Two live services under one id (the second made outside the accessor): the one that goes
+    // first must leave the other registered, not a pointer to itself.
+    auto* older = new RandomService();
+    auto* newer = new RandomService();
+    delete older;
+    EXPECT_EQ(findService(SERVICE_RANDOM), newer);
+    delete newer;
+    EXPECT_EQ(findService(SERVICE_RANDOM), nullptr);
+}
+
 TEST_F(ServiceTest, DeletingACachedServiceClearsItsEngineField) {
     IdCounterService* ids = getIdCounterService();
     NullService* null = getNullService();

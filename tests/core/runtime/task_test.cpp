@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/resources/archive.h"
+#include "core/resources/resource_handler_factory.h"
+#include "core/resources/resource_id.h"
+#include "core/resources/resource_manager.h"
+#include "core/resources/typed_resource.h"
 #include "core/runtime/key_binding.h"
+#include "pack/writers/archive_writer.h"
+#include "pack/writers/index_writer.h"
 #include "runtime_fixture.h"
 
 namespace {
@@ -31,6 +40,39 @@ struct Counted final : Task {
     void run() override { ++m_runs; }
     int& m_runs;
 };
+
+// A resource whose payload is a task, for the nodes that name their task by a resource id.
+int g_resourceTaskRuns = 0;
+
+struct ResourceTask final : Task {
+    void run() override { ++g_resourceTaskRuns; }
+};
+
+constexpr std::uint32_t kTaskResourceType = 0x7a5c0001;
+
+class TaskResource final : public TypedResource<ResourceTask> {
+public:
+    static constexpr std::uint32_t kTypeId = 0x7a5c0002;
+
+    TaskResource() : TypedResource(kTypeId) {}
+    ResourceResult load(std::uint32_t id, InputStream* stream, std::uint32_t /*resourceType*/) override {
+        return loadPayload(id, stream, [](ResourceTask&, InputStream&) { return true; });
+    }
+    std::uint32_t memorySize() const override { return sizeof(ResourceTask); }
+};
+
+class TaskResourceFactory final : public ResourceHandlerFactory {
+public:
+    bool create(std::uint32_t resourceType, std::unique_ptr<Resource>& out) override {
+        out.reset();
+        if (resourceType == kTaskResourceType) out = std::make_unique<TaskResource>();
+        return out != nullptr;
+    }
+};
+
+ResourceHandlerFactory* taskResourceFactory() {
+    return findOrCreateService<TaskResourceFactory>(SERVICE_RESOURCE_HANDLER_FACTORY);
+}
 
 }  // namespace
 
@@ -101,6 +143,19 @@ TEST(PriorityList, FindsByKeyTypeOrBothWithOrWithoutAnIndex) {
         EXPECT_TRUE(list.empty());
         EXPECT_EQ(list.find(0, 'A'), nullptr);
     }
+}
+
+TEST(PriorityList, IndexForgetsOnlyTheRemovedNodeOfAKey) {
+    PriorityList list;
+    list.attachIndex(std::make_unique<PriorityListIndex>(10, 4, true));
+    PriorityListNode* older = list.insert(list.createNodeFull('K', nullptr, 7, 1));
+    PriorityListNode* newer = list.insert(list.createNodeFull('K', nullptr, 8, 1));
+    list.remove(older);
+    // The index must not go on answering with the node that was just taken out.
+    ASSERT_EQ(list.find(0, 'K'), newer);
+    EXPECT_EQ(list.find(8, 'K'), newer);
+    list.remove(newer);
+    EXPECT_EQ(list.find(0, 'K'), nullptr);
 }
 
 using TaskTest = RuntimeTest;
@@ -189,4 +244,45 @@ TEST_F(TaskTest, DestroyingTheGroupsDiscardsWaitingEventsUndelivered) {
         blocks.push_back(allocMessageBlock(sizeof(EventMessage)));
     EXPECT_EQ(getEventMessagePool()->overflow(), nullptr);
     for (void* block : blocks) freeMessageBlock(block);
+}
+
+TEST_F(TaskTest, NodeWithoutPayloadRunsTheTaskOfTheResourceItNames) {
+    constexpr std::uint32_t kArchivedTask = 40;
+    constexpr std::uint32_t kNowhere = 41;
+    const std::optional<pack::Bytes> index = pack::indexResource({});
+    ASSERT_TRUE(index);
+    pack::ArchiveWriter writer;
+    writer.add(RES_INDEX_TABLE, kTaskResourceType + 1, *index);
+    writer.add(kArchivedTask, kTaskResourceType, pack::Bytes{1});
+    m_platform.files.putFile(u"tessak.big", writer.build());
+    ResourceArchive archive;
+    ASSERT_TRUE(archive.open(u"tessak.big"));
+    m_engine->m_resourceManager = {new ResourceManager(taskResourceFactory), deleteResourceManager};
+    ResourceManager& resources = *m_engine->m_resourceManager;
+    ASSERT_TRUE(resources.open(&archive, RESOURCE_MAP_BUCKET_HINT, RESOURCE_MAP_ENTRY_BLOCKS, true));
+
+    // One task registered by code, one in the archive that nobody has acquired yet, and one id
+    // that names nothing.
+    const std::uint32_t madeByCode = resourceIdForName("madeTask");
+    Resource* made = nullptr;
+    ASSERT_EQ(
+        loadAndAddResource(std::make_unique<TaskResource>(), madeByCode, nullptr, kTaskResourceType, made),
+        ResourceResult::MadeEmpty);
+    {
+        TaskGroup group;
+        for (const std::uint32_t key : {madeByCode, kArchivedTask, kNowhere})
+            group.insert(group.createNode(key, PRIORITY_DEFAULT));
+        g_resourceTaskRuns = 0;
+        group.run();
+        group.run();
+        EXPECT_EQ(g_resourceTaskRuns, 4);
+
+        Resource* archived = nullptr;
+        ASSERT_TRUE(resources.find(kArchivedTask, archived));
+        EXPECT_EQ(archived->refCount(), 1) << "acquired on the first run and found on the next";
+        EXPECT_EQ(made->refCount(), 1) << "found, not acquired again";
+        EXPECT_NE(group.find(0, kNowhere), nullptr) << "a node whose resource is missing stays";
+    }
+    m_engine->m_resourceManager.reset();
+    archive.close();
 }
