@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // Every row lies inside what was read.
             const BmpHeader& header = image.header();
             std::uint32_t sum = 0;
-            for (std::int32_t y = 0; y < header.height; ++y) sum += image.rows()[static_cast<std::ptrdiff_t>(y) * image.pitch()];
+            for (std::int32_t y = 0; y < header.height; ++y)
+                sum += image.rows()[static_cast<std::ptrdiff_t>(y) * image.pitch()];
             if (image.paletteSize() > 0) sum += image.palette()[image.paletteSize() - 1];
             if (sum == 0xffffffff) std::abort();
         }

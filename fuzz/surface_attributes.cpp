@@ -49,9 +49,9 @@ bool asksForAHugeSurface(const std::uint8_t* data, std::size_t size) {
     return false;
 }
 
-constexpr std::uint32_t kImageTypes[] = {RES_TYPE_SURFACE_DD_0, RES_TYPE_SURFACE_SW_0,   RES_TYPE_SURFACE_DD_1,
-                                         RES_TYPE_SURFACE_SW_1, RES_TYPE_SURFACE_DD_2,   RES_TYPE_SURFACE_DD_3,
-                                         RES_TYPE_SURFACE_AUTO_0, RES_TYPE_SURFACE_AUTO_1};
+constexpr std::uint32_t kImageTypes[] = {
+    RES_TYPE_SURFACE_DD_0, RES_TYPE_SURFACE_SW_0, RES_TYPE_SURFACE_DD_1,   RES_TYPE_SURFACE_SW_1,
+    RES_TYPE_SURFACE_DD_2, RES_TYPE_SURFACE_DD_3, RES_TYPE_SURFACE_AUTO_0, RES_TYPE_SURFACE_AUTO_1};
 
 pack::Bytes smallArchive() {
     pack::ArchiveWriter writer;
@@ -85,8 +85,9 @@ pack::Bytes smallArchive() {
     writer.add(kRawPalette, RES_TYPE_PALETTE_RAW, raw);
     const pack::Bytes chunks = {0, 0, 0, 6, 'P', 'L', 'T', 'E', 1, 2, 3, 4, 5, 6, 0, 0, 0, 0};
     writer.add(kChunkPalette, RES_TYPE_PALETTE_CHUNKS, chunks);
-    writer.add(kImage, RES_TYPE_SURFACE_AUTO_0,
-               pack::imageAttributeList({{{pack::IMAGE_KEY_COLOR_FORMAT, 0}, {pack::IMAGE_KEY_DATA, kPalettePng}}}));
+    writer.add(
+        kImage, RES_TYPE_SURFACE_AUTO_0,
+        pack::imageAttributeList({{{pack::IMAGE_KEY_COLOR_FORMAT, 0}, {pack::IMAGE_KEY_DATA, kPalettePng}}}));
     return writer.build();
 }
 
@@ -111,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         imagefuzz::FuzzEngine engine;
         ResourceArchive archive;
         if (engine.init() && archive.open(kArchiveName)) {
-            engine.m_resourceManager = {new ResourceManager(getResourceHandlerFactory), deleteResourceManager};
+            engine.m_resourceManager = {new ResourceManager(getResourceHandlerFactory),
+                                        deleteResourceManager};
             ResourceManager& manager = *engine.m_resourceManager;
             if (manager.open(&archive, RESOURCE_MAP_BUCKET_HINT, RESOURCE_MAP_ENTRY_BLOCKS, true)) {
                 // Loaded, so that keys 11 and 12 find something to name.

@@ -36,7 +36,8 @@ class FuzzEngine final : public Engine {
 public:
     bool init() override {
         m_services = std::make_unique<ServiceRegistry>();
-        if (!m_services->init(SERVICE_REGISTRY_BUCKET_HINT, SERVICE_REGISTRY_ENTRY_BLOCKS, true)) return false;
+        if (!m_services->init(SERVICE_REGISTRY_BUCKET_HINT, SERVICE_REGISTRY_ENTRY_BLOCKS, true))
+            return false;
         registerSoftwareBlitters();
         setSurfaceDisplay(&m_display);
         return true;

@@ -60,9 +60,9 @@ protected:
     void SetUp() override {
         SurfaceTest::SetUp();
         m_engine.m_resourceManager = {new ResourceManager(getResourceHandlerFactory), deleteResourceManager};
-        m_folder = fs::temp_directory_path() /
-                   ("tessak-images-" + std::to_string(::getpid()) + "-" +
-                    testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder =
+            fs::temp_directory_path() / ("tessak-images-" + std::to_string(::getpid()) + "-" +
+                                         testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
     }
     void TearDown() override {
@@ -74,8 +74,9 @@ protected:
 
     bool open(const Bytes& archive) {
         m_platform.files.putFile(u"tessak.big", archive);
-        return m_archive.open(u"tessak.big") && m_engine.m_resourceManager->open(&m_archive, RESOURCE_MAP_BUCKET_HINT,
-                                                                                 RESOURCE_MAP_ENTRY_BLOCKS, true);
+        return m_archive.open(u"tessak.big") &&
+               m_engine.m_resourceManager->open(&m_archive, RESOURCE_MAP_BUCKET_HINT,
+                                                RESOURCE_MAP_ENTRY_BLOCKS, true);
     }
 
     Surface* image(std::uint32_t id) {
@@ -98,8 +99,9 @@ protected:
         fs::create_directories(content);
         for (const auto& [name, text] : files) std::ofstream(content / name, std::ios::binary) << text;
         const fs::path output = m_folder / "tessak.big";
-        const std::string command = "'" + (binaryFolder() / "tessak_pack").string() + "' '" + content.string() +
-                                    "' '" + output.string() + "' 2>'" + (m_folder / "errors").string() + "'";
+        const std::string command = "'" + (binaryFolder() / "tessak_pack").string() + "' '" +
+                                    content.string() + "' '" + output.string() + "' 2>'" +
+                                    (m_folder / "errors").string() + "'";
         const int status = std::system(command.c_str());
         archive = fs::exists(output) ? readHostFile(output) : Bytes{};
         const Bytes errors = readHostFile(m_folder / "errors");
@@ -136,7 +138,7 @@ TEST_F(ImageContentTest, ThePackerPacksAPictureAndItsImage) {
     Surface* surface = image(40);
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(pixelsOf(*surface), (std::vector<std::uint32_t>{0xf800, asR5G6B5(0x00ff80), COLOR_KEY_R5G6B5,
-                                                               COLOR_KEY_R5G6B5, asR5G6B5(0x00ff80), 0xf800}));
+                                                              COLOR_KEY_R5G6B5, asR5G6B5(0x00ff80), 0xf800}));
 
     // Kept as a palette image, its entries are the picture's colours, the transparent one hidden.
     ASSERT_EQ(pack({{"image.yaml", "data: 41\nattributes: {color_format: 0}\n"}}, archive), "");
@@ -159,13 +161,16 @@ TEST_F(ImageContentTest, ThePackerRefusesImagesTheProgramWouldNotLoad) {
         {"no such entry", {{"image.yaml", "data: 42\n"}}, "no png entry"},
         {"data that is no png", {{"image.yaml", "data: 1100\n"}}, "no png entry"},
         {"wrong size", {{"image.yaml", "data: 41\nattributes: {width: 2}\n"}}, "the size must be"},
-        {"size not turned", {{"image.yaml", "data: 41\nattributes: {width: 3, height: 2, orientation: 3}\n"}},
+        {"size not turned",
+         {{"image.yaml", "data: 41\nattributes: {width: 3, height: 2, orientation: 3}\n"}},
          "the size must be"},
         {"orientation", {{"image.yaml", "data: 41\nattributes: {orientation: 7}\n"}}, "orientation"},
         {"unknown attribute", {{"image.yaml", "data: 41\nattributes: {palette: 3}\n"}}, "does not know"},
         {"no data", {{"image.yaml", "attributes: {width: 3}\n"}}, "'data'"},
         {"uneven rows", {{"picture.yaml", "colors: {a: '#000000'}\npixels: |\n  aa\n  a\n"}}, "same width"},
-        {"unnamed colour", {{"picture.yaml", "colors: {a: '#000000'}\npixels: |\n  ab\n"}}, "no colour is named"},
+        {"unnamed colour",
+         {{"picture.yaml", "colors: {a: '#000000'}\npixels: |\n  ab\n"}},
+         "no colour is named"},
         {"bad colour", {{"picture.yaml", "colors: {a: 'red'}\npixels: |\n  a\n"}}, "#rrggbb"},
     };
     for (const auto& c : cases) {
@@ -192,15 +197,24 @@ TEST(ImageWriter, ListsAreCheckedAgainstTheImage) {
         {{{pack::IMAGE_KEY_DATA, 5}, {pack::IMAGE_KEY_WIDTH, 4}, {pack::IMAGE_KEY_HEIGHT, 2}}, true},
         {{{pack::IMAGE_KEY_DATA, 5}, {pack::IMAGE_KEY_WIDTH, 2}, {pack::IMAGE_KEY_ORIENTATION, 3}}, true},
         {std::vector<ImageAttribute>(12, {pack::IMAGE_KEY_DATA, 5}), false},
-        {{{pack::IMAGE_KEY_DATA, 5}, {pack::IMAGE_KEY_COLOR_KEY, 0xffff00ff}, {pack::IMAGE_KEY_COLOR_FORMAT, 0},
-          {pack::IMAGE_KEY_KEEP_PALETTE, 1}, {pack::IMAGE_KEY_OPTION, 1}, {pack::IMAGE_KEY_ORIENTATION, 6},
-          {pack::IMAGE_KEY_WIDTH, 2}, {pack::IMAGE_KEY_HEIGHT, 4}, {pack::IMAGE_KEY_MIPMAPPED, 0},
-          {pack::IMAGE_KEY_DEPTH_FORMAT, 0}, {pack::IMAGE_KEY_STENCIL_FORMAT, 0}, {99, 0}},
+        {{{pack::IMAGE_KEY_DATA, 5},
+          {pack::IMAGE_KEY_COLOR_KEY, 0xffff00ff},
+          {pack::IMAGE_KEY_COLOR_FORMAT, 0},
+          {pack::IMAGE_KEY_KEEP_PALETTE, 1},
+          {pack::IMAGE_KEY_OPTION, 1},
+          {pack::IMAGE_KEY_ORIENTATION, 6},
+          {pack::IMAGE_KEY_WIDTH, 2},
+          {pack::IMAGE_KEY_HEIGHT, 4},
+          {pack::IMAGE_KEY_MIPMAPPED, 0},
+          {pack::IMAGE_KEY_DEPTH_FORMAT, 0},
+          {pack::IMAGE_KEY_STENCIL_FORMAT, 0},
+          {99, 0}},
          true},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         std::string why;
-        EXPECT_EQ(pack::checkImageAttributes(cases[i].list, 4, 2, &why), cases[i].accepted) << i << ": " << why;
+        EXPECT_EQ(pack::checkImageAttributes(cases[i].list, 4, 2, &why), cases[i].accepted)
+            << i << ": " << why;
     }
     const Bytes png = rgbPng(sampleArt(), false);
     EXPECT_EQ(pack::pngSize(png), std::make_pair(5u, 3u));
