@@ -146,7 +146,13 @@ void unsubscribeListener(EventListener& listener) {
     for (PriorityListNode* codeNode = table->head(); codeNode != table->end();) {
         PriorityListNode* nextCode = codeNode->m_next;
         auto* list = static_cast<PriorityList*>(codeNode->m_payload);
-        if (PriorityListNode* node = list->find(0, listener.m_id)) list->remove(node);
+        // Every subscription of this listener goes: one subscribed twice to a code is there twice,
+        // and a node left behind would deliver to a listener that is gone.
+        for (PriorityListNode* node = list->head(); node != list->end();) {
+            PriorityListNode* next = node->m_next;
+            if (node->m_key == listener.m_id && node->m_payload == &listener) list->remove(node);
+            node = next;
+        }
         if (list->empty()) {
             table->remove(codeNode);
             delete list;

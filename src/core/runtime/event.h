@@ -114,8 +114,8 @@ void subscribeListenerIn(EventListener& listener, std::uint32_t eventId, std::in
 // listeners to need it).
 std::int32_t chooseListenerIndexSize(std::uint32_t eventId, std::uint32_t& bucketHint,
                                      std::int32_t& entryBlocks);
-// Takes the listener off every code it was subscribed to. A callback may unsubscribe other
-// listeners of the code being delivered, but not its own listener.
+// Takes the listener off every code it was subscribed to, as often as it was subscribed. A callback
+// may unsubscribe other listeners of the code being delivered, but not its own listener.
 void unsubscribeListener(EventListener& listener);
 
 // Posts (code, a, b) into the frame clock's root group for the next full frame. False when nothing

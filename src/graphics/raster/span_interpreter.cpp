@@ -9,14 +9,16 @@ using u16 = std::uint16_t;
 using u32 = std::uint32_t;
 using i32 = std::int32_t;
 using u64 = std::uint64_t;
+using Registers = std::array<u32, 16>;
 
-// A handler runs one decoded instruction and returns the record of the next one, or null when
-// the program ends.
+// A handler runs one decoded instruction of a rare form and returns the record of the next one.
 using SpanHandler = const SpanOp* (*)(SpanMachine& machine, const SpanOp& op);
 
-// One decoded instruction. Register fields are the instruction's own register numbers; imm holds
-// whatever the handler needs that is not a register: an immediate operand, a shift amount, an
-// offset, a register list, or a branch distance.
+// One decoded instruction. The run loop jumps to the code of its kind: the common forms run there,
+// the rare ones through `handler`, and a conditional instruction's kind tests the condition
+// before it jumps on by `action`. Register fields are the instruction's own register numbers; imm
+// holds what is not a register: an immediate operand, a shift amount, an offset, a register list,
+// or a branch distance.
 struct SpanOp {
     SpanHandler handler;
     u32 imm;
@@ -27,11 +29,13 @@ struct SpanOp {
     u8 count;       // registers in the list of a block transfer
     u8 shift;       // shift type of an operand shifted by a register
     u16 condition;  // the instruction's mask from SPAN_CONDITION_TABLE
+    u16 kind;       // KIND_CONDITIONAL when the condition must be tested before `action` runs
+    u16 action;     // the kind that does the instruction's work
 };
 
 // The state of one run. Execution moves from record to record: while it stays inside the mapped
-// code it walks the decoded records, and anywhere else it decodes each word into `far` as it
-// goes (with far[1] bringing it back here for the following word).
+// code it walks the decoded records, and anywhere else it decodes each word into m_far[0] as it
+// goes, with m_far[1] bringing it back here for the following word.
 class SpanMachine {
 public:
     SpanMachine(SpanMemory& memory, const SpanCpu& cpu, u32 code);
@@ -39,10 +43,11 @@ public:
     const SpanOp* enter(u32 address);
     const SpanOp* enterAfterFar() { return enter(m_farAddress + 4); }
     const SpanOp* enterCodeOffset(u32 offset) { return enter(m_codeBase + offset); }
-    const SpanOp* decodeInPlace(const SpanOp& op);
     const SpanOp* leaveCode() { return enter(m_codeBase + 4 * m_code->m_wordCount); }
+    // Decodes the word of an undecoded record into it; the record then runs like any other.
+    const SpanOp* decodeInPlace(const SpanOp& op);
 
-    std::array<u32, 16> r;
+    Registers r;
     u32 flags;
     SpanMemory& memory;
 
@@ -56,7 +61,6 @@ private:
 namespace {
 
 constexpr u32 CONDITION_ALWAYS = 0xffff;
-constexpr u32 CONDITION_NEVER = 0;
 
 constexpr u32 bits(u32 word, u32 low, u32 count) {
     return (word >> low) & ((1u << count) - 1);
@@ -82,11 +86,11 @@ constexpr u32 OPERAND_KINDS = 8;
 enum ShiftType : u8 { SHIFT_LSL, SHIFT_LSR, SHIFT_ASR, SHIFT_ROR };
 
 template <Operand K>
-inline u32 operand(SpanMachine& m, const SpanOp& op) {
+[[gnu::always_inline]] inline u32 operand(const Registers& r, u32& flags, const SpanOp& op) {
     if constexpr (K == Operand::Immediate) {
         return op.imm;
     } else {
-        const u32 v = m.r[op.rm];
+        const u32 v = r[op.rm];
         if constexpr (K == Operand::Register) return v;
         if constexpr (K == Operand::Lsl) return v << op.imm;
         if constexpr (K == Operand::Lsr) return v >> op.imm;
@@ -94,12 +98,12 @@ inline u32 operand(SpanMachine& m, const SpanOp& op) {
         if constexpr (K == Operand::Ror) return std::rotr(v, static_cast<int>(op.imm));
         if constexpr (K == Operand::Rrx) {
             // The one shift that moves C, and it does so whether or not the instruction sets flags.
-            const u32 carryIn = (m.flags & SPAN_FLAG_C) << 30;
-            m.flags = (m.flags & ~SPAN_FLAG_C) | ((v & 1) << 1);
+            const u32 carryIn = (flags & SPAN_FLAG_C) << 30;
+            flags = (flags & ~SPAN_FLAG_C) | ((v & 1) << 1);
             return carryIn | (v >> 1);
         }
         if constexpr (K == Operand::ByRegister) {
-            const u32 n = m.r[op.rs] & 0xff;
+            const u32 n = r[op.rs] & 0xff;
             switch (op.shift) {
                 case SHIFT_LSL:
                     return n >= 32 ? 0 : v << n;
@@ -122,7 +126,7 @@ constexpr u32 flagsNZ(u32 result) {
 
 // a + b + carry with the flags of that whole sum: subtraction is a + ~b + 1, and with borrow
 // a + ~b + C, so C is the no-borrow and V the signed overflow of every arithmetic operation.
-inline u32 addWithCarry(u32 a, u32 b, u32 carry, u32& flags) {
+[[gnu::always_inline]] inline u32 addWithCarry(u32 a, u32 b, u32 carry, u32& flags) {
     const u64 wide = u64{a} + b + carry;
     const u32 result = static_cast<u32>(wide);
     flags = flagsNZ(result) | (static_cast<u32>(wide >> 32) << 1) | ((~(a ^ b) & (a ^ result)) >> 31);
@@ -141,28 +145,27 @@ constexpr bool isArithmetic(u32 alu) {
 }
 
 template <u32 Op, bool S, Operand K>
-const SpanOp* dataProcessing(SpanMachine& m, const SpanOp& op) {
-    const u32 b = operand<K>(m, op);
-    const u32 a = m.r[op.rn];
-    const u32 carry = (m.flags >> 1) & 1;
-    u32 flags = 0;
+[[gnu::always_inline]] inline void dataProcessing(Registers& r, u32& flags, const SpanOp& op) {
+    const u32 b = operand<K>(r, flags, op);
+    const u32 a = r[op.rn];
+    const u32 carry = (flags >> 1) & 1;
+    u32 arithmeticFlags = 0;
     u32 result;
     if constexpr (Op == AND || Op == TST) result = a & b;
     if constexpr (Op == EOR || Op == TEQ) result = a ^ b;
-    if constexpr (Op == SUB || Op == CMP) result = addWithCarry(a, ~b, 1, flags);
-    if constexpr (Op == RSB) result = addWithCarry(b, ~a, 1, flags);
-    if constexpr (Op == ADD || Op == CMN) result = addWithCarry(a, b, 0, flags);
-    if constexpr (Op == ADC) result = addWithCarry(a, b, carry, flags);
-    if constexpr (Op == SBC) result = addWithCarry(a, ~b, carry, flags);
-    if constexpr (Op == RSC) result = addWithCarry(b, ~a, carry, flags);
+    if constexpr (Op == SUB || Op == CMP) result = addWithCarry(a, ~b, 1, arithmeticFlags);
+    if constexpr (Op == RSB) result = addWithCarry(b, ~a, 1, arithmeticFlags);
+    if constexpr (Op == ADD || Op == CMN) result = addWithCarry(a, b, 0, arithmeticFlags);
+    if constexpr (Op == ADC) result = addWithCarry(a, b, carry, arithmeticFlags);
+    if constexpr (Op == SBC) result = addWithCarry(a, ~b, carry, arithmeticFlags);
+    if constexpr (Op == RSC) result = addWithCarry(b, ~a, carry, arithmeticFlags);
     if constexpr (Op == ORR) result = a | b;
     if constexpr (Op == MOV) result = b;
     if constexpr (Op == BIC) result = a & ~b;
     if constexpr (Op == MVN) result = ~b;
-    if constexpr (writesResult(Op)) m.r[op.rd] = result;
+    if constexpr (writesResult(Op)) r[op.rd] = result;
     // Logical operations set N and Z and clear C and V; the shifter's carry is not used.
-    if constexpr (S || !writesResult(Op)) m.flags = isArithmetic(Op) ? flags : flagsNZ(result);
-    return &op + 1;
+    if constexpr (S || !writesResult(Op)) flags = isArithmetic(Op) ? arithmeticFlags : flagsNZ(result);
 }
 
 // ---- Multiplies -------------------------------------------------------------------------------
@@ -179,39 +182,38 @@ inline u64 wrapToU64(double value) {
 }
 
 template <Multiply K, bool S>
-const SpanOp* multiply(SpanMachine& m, const SpanOp& op) {
-    const u32 a = m.r[op.rm];
-    const u32 b = m.r[op.rs];
+[[gnu::always_inline]] inline void multiply(Registers& r, u32& flags, const SpanOp& op) {
+    const u32 a = r[op.rm];
+    const u32 b = r[op.rs];
     if constexpr (K == Multiply::Mul || K == Multiply::Mla) {
         u32 result = a * b;
-        if constexpr (K == Multiply::Mla) result += m.r[op.rn];
-        m.r[op.rd] = result;
-        if constexpr (S) m.flags = flagsNZ(result);
+        if constexpr (K == Multiply::Mla) result += r[op.rn];
+        r[op.rd] = result;
+        if constexpr (S) flags = flagsNZ(result);
     } else {
         constexpr bool isSigned = K == Multiply::Smull || K == Multiply::Smlal;
         constexpr double TWO_TO_32 = 4294967296.0;
         double product = isSigned ? static_cast<double>(static_cast<i32>(a)) * static_cast<i32>(b)
                                   : static_cast<double>(a) * static_cast<double>(b);
         if constexpr (K == Multiply::Umlal || K == Multiply::Smlal) {
-            const u32 hi = m.r[op.rd];
+            const u32 hi = r[op.rd];
             const double high =
                 isSigned ? static_cast<double>(static_cast<i32>(hi)) : static_cast<double>(hi);
-            product += high * TWO_TO_32 + static_cast<double>(m.r[op.rn]);
+            product += high * TWO_TO_32 + static_cast<double>(r[op.rn]);
         }
         const u64 wide = wrapToU64(product);
         const u32 lo = static_cast<u32>(wide);
         const u32 hi = static_cast<u32>(wide >> 32);
-        m.r[op.rn] = lo;
-        m.r[op.rd] = hi;
+        r[op.rn] = lo;
+        r[op.rd] = hi;
         if constexpr (S) {
             if constexpr (isSigned) {
-                m.flags = hi != 0 ? flagsNZ(hi) : (lo == 0 ? SPAN_FLAG_Z : 0);
+                flags = hi != 0 ? flagsNZ(hi) : (lo == 0 ? SPAN_FLAG_Z : 0);
             } else {
-                m.flags = (lo | hi) == 0 ? SPAN_FLAG_Z : 0;
+                flags = (lo | hi) == 0 ? SPAN_FLAG_Z : 0;
             }
         }
     }
-    return &op + 1;
 }
 
 // ---- Loads and stores -------------------------------------------------------------------------
@@ -221,104 +223,122 @@ enum class Width : u8 { Byte, Half, Word };
 enum class Indexing : u8 { Offset, Pre, Post };
 
 template <bool Load, Width W, Indexing X, bool Up, Operand K>
-const SpanOp* transfer(SpanMachine& m, const SpanOp& op) {
-    const u32 offset = operand<K>(m, op);
-    const u32 base = m.r[op.rn];
+[[gnu::always_inline]] inline void transfer(Registers& r, u32& flags, SpanMemory& memory, const SpanOp& op) {
+    const u32 offset = operand<K>(r, flags, op);
+    const u32 base = r[op.rn];
     const u32 moved = Up ? base + offset : base - offset;
     const u32 address = X == Indexing::Post ? base : moved;
     if constexpr (Load) {
         u32 value;
-        if constexpr (W == Width::Byte) value = m.memory.load<u8>(address);
-        if constexpr (W == Width::Half) value = m.memory.load<u16>(address);
-        if constexpr (W == Width::Word) value = m.memory.load<u32>(address);
-        if constexpr (X != Indexing::Offset) m.r[op.rn] = moved;
+        if constexpr (W == Width::Byte) value = memory.load<u8>(address);
+        if constexpr (W == Width::Half) value = memory.load<u16>(address);
+        if constexpr (W == Width::Word) value = memory.load<u32>(address);
+        if constexpr (X != Indexing::Offset) r[op.rn] = moved;
         // Loading the base register itself: the loaded value wins over the write-back.
-        m.r[op.rd] = value;
+        r[op.rd] = value;
     } else {
-        const u32 value = m.r[op.rd];
-        if constexpr (W == Width::Byte) m.memory.store(address, static_cast<u8>(value));
-        if constexpr (W == Width::Half) m.memory.store(address, static_cast<u16>(value));
-        if constexpr (W == Width::Word) m.memory.store(address, value);
-        if constexpr (X != Indexing::Offset) m.r[op.rn] = moved;
+        const u32 value = r[op.rd];
+        if constexpr (W == Width::Byte) memory.store(address, static_cast<u8>(value));
+        if constexpr (W == Width::Half) memory.store(address, static_cast<u16>(value));
+        if constexpr (W == Width::Word) memory.store(address, value);
+        if constexpr (X != Indexing::Offset) r[op.rn] = moved;
     }
-    return &op + 1;
 }
 
 // LDM and STM: the lowest register at the lowest address; write-back after every register has
 // moved, so an STM stores the old base and an LDM that loads its base ends with the final address.
 template <bool Load, bool Up, bool Before, bool Writeback>
-const SpanOp* blockTransfer(SpanMachine& m, const SpanOp& op) {
-    const u32 base = m.r[op.rn];
+inline void blockTransfer(Registers& r, SpanMemory& memory, const SpanOp& op) {
+    const u32 base = r[op.rn];
     const u32 bytes = 4u * op.count;
     u32 address = Up ? base + (Before ? 4 : 0) : base - bytes + (Before ? 0 : 4);
     for (u32 list = op.imm; list != 0; list &= list - 1) {
         const int reg = std::countr_zero(list);
         if constexpr (Load) {
-            m.r[reg] = m.memory.load<u32>(address);
+            r[reg] = memory.load<u32>(address);
         } else {
-            m.memory.store(address, m.r[reg]);
+            memory.store(address, r[reg]);
         }
         address += 4;
     }
-    if constexpr (Writeback) m.r[op.rn] = Up ? base + bytes : base - bytes;
-    return &op + 1;
+    if constexpr (Writeback) r[op.rn] = Up ? base + bytes : base - bytes;
 }
 
-// ---- Flow -------------------------------------------------------------------------------------
+// ---- Kinds ------------------------------------------------------------------------------------
 
-const SpanOp* branchNear(SpanMachine&, const SpanOp& op) {
-    return &op + static_cast<i32>(op.imm);
-}
-const SpanOp* branchFar(SpanMachine& m, const SpanOp& op) {
-    return m.enterCodeOffset(op.imm);
-}
-const SpanOp* endProgram(SpanMachine&, const SpanOp&) {
-    return nullptr;
-}
-const SpanOp* nothing(SpanMachine&, const SpanOp& op) {
-    return &op + 1;
-}
-const SpanOp* undecoded(SpanMachine& m, const SpanOp& op) {
-    return m.decodeInPlace(op);
-}
-const SpanOp* pastCode(SpanMachine& m, const SpanOp&) {
-    return m.leaveCode();
-}
-const SpanOp* afterFar(SpanMachine& m, const SpanOp&) {
-    return m.enterAfterFar();
-}
-
-template <SpanHandler H>
-const SpanOp* whenCondition(SpanMachine& m, const SpanOp& op) {
-    if (((op.condition >> m.flags) & 1) == 0) return &op + 1;
-    return H(m, op);
-}
-
-// ---- Handler tables ---------------------------------------------------------------------------
-
-// Every handler comes in two forms: one for instructions that always run (no condition test) and
-// one that tests the condition first.
-struct HandlerPair {
-    SpanHandler always;
-    SpanHandler conditional;
+// What the run loop does with a record. The common forms of data processing (immediate operands
+// and registers shifted by an immediate amount), of single transfers (immediate offsets and
+// registers shifted left) and of MUL and MLA run in the loop; anything rarer is a Call.
+enum Kind : u16 {
+    KIND_CONDITIONAL,
+    KIND_CALL,
+    KIND_NOTHING,
+    KIND_END,
+    KIND_BRANCH_NEAR,
+    KIND_BRANCH_NEAR_IF,  // a conditional near branch tests its condition itself
+    KIND_BRANCH_FAR,
+    KIND_UNDECODED,
+    KIND_PAST_CODE,
+    KIND_AFTER_FAR,
+    KIND_MUL,
+    KIND_MULS,
+    KIND_MLA,
+    KIND_MLAS,
+    KIND_DATA_PROCESSING,
 };
 
-template <SpanHandler H>
-constexpr HandlerPair pairOf() {
-    return {H, &whenCondition<H>};
+// The operand kinds that run in the loop, in order: Immediate to Ror for data processing,
+// Immediate to Lsl for transfers.
+constexpr u32 LOOP_DP_OPERANDS = 6;
+constexpr u32 LOOP_TRANSFER_OFFSETS = 3;
+
+constexpr u16 dpKind(u32 alu, bool s, Operand k) {
+    return static_cast<u16>(KIND_DATA_PROCESSING + (alu * 2 + (s ? 1 : 0)) * LOOP_DP_OPERANDS +
+                            static_cast<u32>(k));
+}
+constexpr u16 KIND_TRANSFER = dpKind(16, false, Operand::Immediate);
+constexpr u16 transferKind(bool load, Width w, Indexing x, bool up, Operand k) {
+    return static_cast<u16>(
+        KIND_TRANSFER +
+        ((((load ? 1u : 0u) * 3 + static_cast<u32>(w)) * 3 + static_cast<u32>(x)) * 2 + (up ? 1u : 0u)) *
+            LOOP_TRANSFER_OFFSETS +
+        static_cast<u32>(k));
+}
+
+// ---- Handlers of the rarer forms --------------------------------------------------------------
+
+template <u32 Op, bool S, Operand K>
+const SpanOp* callDataProcessing(SpanMachine& m, const SpanOp& op) {
+    dataProcessing<Op, S, K>(m.r, m.flags, op);
+    return &op + 1;
+}
+template <Multiply K, bool S>
+const SpanOp* callMultiply(SpanMachine& m, const SpanOp& op) {
+    multiply<K, S>(m.r, m.flags, op);
+    return &op + 1;
+}
+template <bool Load, Width W, Indexing X, bool Up, Operand K>
+const SpanOp* callTransfer(SpanMachine& m, const SpanOp& op) {
+    transfer<Load, W, X, Up, K>(m.r, m.flags, m.memory, op);
+    return &op + 1;
+}
+template <bool Load, bool Up, bool Before, bool Writeback>
+const SpanOp* callBlockTransfer(SpanMachine& m, const SpanOp& op) {
+    blockTransfer<Load, Up, Before, Writeback>(m.r, m.memory, op);
+    return &op + 1;
 }
 
 template <typename Entry, std::size_t... I>
 constexpr auto makeTable(std::index_sequence<I...>) {
-    return std::array<HandlerPair, sizeof...(I)>{Entry::template at<I>()...};
+    return std::array<SpanHandler, sizeof...(I)>{Entry::template at<I>()...};
 }
 
 // Data processing by (opcode, S, operand kind).
 struct DataProcessingEntry {
     template <std::size_t I>
-    static constexpr HandlerPair at() {
-        return pairOf<&dataProcessing<static_cast<u32>(I / (2 * OPERAND_KINDS)), (I / OPERAND_KINDS) % 2 != 0,
-                                      static_cast<Operand>(I % OPERAND_KINDS)>>();
+    static constexpr SpanHandler at() {
+        return &callDataProcessing<static_cast<u32>(I / (2 * OPERAND_KINDS)), (I / OPERAND_KINDS) % 2 != 0,
+                                   static_cast<Operand>(I % OPERAND_KINDS)>;
     }
     static constexpr std::size_t index(u32 alu, bool s, Operand k) {
         return (alu * 2 + (s ? 1 : 0)) * OPERAND_KINDS + static_cast<u32>(k);
@@ -330,14 +350,14 @@ constexpr auto DATA_PROCESSING =
 // Single transfers by (load, width, indexing, up, offset kind).
 struct TransferEntry {
     template <std::size_t I>
-    static constexpr HandlerPair at() {
+    static constexpr SpanHandler at() {
         constexpr std::size_t k = I % OPERAND_KINDS;
         constexpr std::size_t up = (I / OPERAND_KINDS) % 2;
         constexpr std::size_t x = (I / (OPERAND_KINDS * 2)) % 3;
         constexpr std::size_t w = (I / (OPERAND_KINDS * 2 * 3)) % 3;
         constexpr std::size_t load = I / (OPERAND_KINDS * 2 * 3 * 3);
-        return pairOf<&transfer<load != 0, static_cast<Width>(w), static_cast<Indexing>(x), up != 0,
-                                static_cast<Operand>(k)>>();
+        return &callTransfer<load != 0, static_cast<Width>(w), static_cast<Indexing>(x), up != 0,
+                             static_cast<Operand>(k)>;
     }
     static constexpr std::size_t index(bool load, Width w, Indexing x, bool up, Operand k) {
         return (((((load ? 1u : 0u) * 3 + static_cast<u32>(w)) * 3 + static_cast<u32>(x)) * 2 +
@@ -351,8 +371,8 @@ constexpr auto TRANSFER = makeTable<TransferEntry>(std::make_index_sequence<2 * 
 // Block transfers by (load, up, before, write-back).
 struct BlockEntry {
     template <std::size_t I>
-    static constexpr HandlerPair at() {
-        return pairOf<&blockTransfer<(I & 8) != 0, (I & 4) != 0, (I & 2) != 0, (I & 1) != 0>>();
+    static constexpr SpanHandler at() {
+        return &callBlockTransfer<(I & 8) != 0, (I & 4) != 0, (I & 2) != 0, (I & 1) != 0>;
     }
     static constexpr std::size_t index(bool load, bool up, bool before, bool writeback) {
         return (load ? 8u : 0u) | (up ? 4u : 0u) | (before ? 2u : 0u) | (writeback ? 1u : 0u);
@@ -360,19 +380,15 @@ struct BlockEntry {
 };
 constexpr auto BLOCK = makeTable<BlockEntry>(std::make_index_sequence<16>());
 
-// Multiplies by (kind, S).
+// Long multiplies by (kind, S).
 struct MultiplyEntry {
     template <std::size_t I>
-    static constexpr HandlerPair at() {
-        return pairOf<&multiply<static_cast<Multiply>(I / 2), (I % 2) != 0>>();
+    static constexpr SpanHandler at() {
+        return &callMultiply<static_cast<Multiply>(I / 2), (I % 2) != 0>;
     }
     static constexpr std::size_t index(Multiply k, bool s) { return static_cast<u32>(k) * 2 + (s ? 1u : 0u); }
 };
 constexpr auto MULTIPLY = makeTable<MultiplyEntry>(std::make_index_sequence<6 * 2>());
-
-constexpr HandlerPair BRANCH_NEAR = pairOf<&branchNear>();
-constexpr HandlerPair BRANCH_FAR = pairOf<&branchFar>();
-constexpr HandlerPair END = pairOf<&endProgram>();
 
 // ---- Decoding ---------------------------------------------------------------------------------
 
@@ -397,43 +413,54 @@ constexpr bool isStatusMove(u32 cls) {
 }
 
 // The second operand (or offset) of a register form: Rm bits 0-3 shifted as bits 4-11 say.
-void decodeShiftedRegister(u32 word, SpanOp& op, Operand& kind) {
+Operand decodeShiftedRegister(u32 word, SpanOp& op) {
     op.rm = static_cast<u8>(bits(word, 0, 4));
     op.rs = static_cast<u8>(bits(word, 8, 4));
     const u32 type = bits(word, 5, 2);
     if (bit(word, 4)) {
         op.shift = static_cast<u8>(type);
-        kind = Operand::ByRegister;
-        return;
+        return Operand::ByRegister;
     }
     const u32 amount = bits(word, 7, 5);
     op.imm = amount;
     if (amount == 0) {
         switch (type) {
             case SHIFT_LSL:
-                kind = Operand::Register;
-                return;
+                return Operand::Register;
             case SHIFT_LSR:
                 op.imm = 0;
-                kind = Operand::Immediate;
-                return;
+                return Operand::Immediate;
             case SHIFT_ASR:
                 op.imm = 31;
-                kind = Operand::Asr;
-                return;
+                return Operand::Asr;
             default:
-                kind = Operand::Rrx;
-                return;
+                return Operand::Rrx;
         }
     }
     constexpr Operand SHIFTS[4] = {Operand::Lsl, Operand::Lsr, Operand::Asr, Operand::Ror};
-    kind = SHIFTS[type];
+    return SHIFTS[type];
 }
 
-// Decodes one word. `offset` is the word's address less the base of the mapped code (or its full
-// address when there is none); `index` is its slot in the decoded code, or -1 outside it, where
-// no branch can be bound to a record.
-HandlerPair decodeHandler(u32 word, u32 offset, u32 wordCount, i32 index, SpanOp& op) {
+void setKind(SpanOp& op, u16 kind) {
+    op.kind = kind;
+}
+void setCall(SpanOp& op, SpanHandler handler) {
+    op.kind = KIND_CALL;
+    op.handler = handler;
+}
+
+void decodeTransfer(SpanOp& op, bool load, Width w, Indexing x, bool up, Operand k) {
+    if (static_cast<u32>(k) < LOOP_TRANSFER_OFFSETS) {
+        setKind(op, transferKind(load, w, x, up, k));
+    } else {
+        setCall(op, TRANSFER[TransferEntry::index(load, w, x, up, k)]);
+    }
+}
+
+// Fills in what the word does. `offset` is the word's address less the base of the mapped code
+// (or its full address when there is none); `index` is its slot in the decoded code, or -1
+// outside it, where no branch can be bound to a record.
+void decodeKind(u32 word, u32 offset, u32 wordCount, i32 index, SpanOp& op) {
     const u32 cls = bits(word, 20, 8);
     op.rd = static_cast<u8>(bits(word, 12, 4));
     op.rn = static_cast<u8>(bits(word, 16, 4));
@@ -441,7 +468,8 @@ HandlerPair decodeHandler(u32 word, u32 offset, u32 wordCount, i32 index, SpanOp
     const bool u = bit(word, 23);
     const bool w = bit(word, 21);
     const bool l = bit(word, 20);
-    constexpr HandlerPair NOTHING = {&nothing, &nothing};
+    const Indexing x = !p ? Indexing::Post : (w ? Indexing::Pre : Indexing::Offset);
+    op.kind = KIND_NOTHING;
 
     if (bits(word, 25, 3) == 0 && bit(word, 7) && bit(word, 4)) {
         const u32 extra = bits(word, 4, 4);
@@ -454,53 +482,62 @@ HandlerPair decodeHandler(u32 word, u32 offset, u32 wordCount, i32 index, SpanOp
             const bool s = bit(word, 20);
             constexpr Multiply LONG[4] = {Multiply::Umull, Multiply::Umlal, Multiply::Smull, Multiply::Smlal};
             if (cls <= 3)
-                return MULTIPLY[MultiplyEntry::index(bit(word, 21) ? Multiply::Mla : Multiply::Mul, s)];
-            if (cls >= 8 && cls <= 15) return MULTIPLY[MultiplyEntry::index(LONG[(cls >> 1) & 3], s)];
-            return NOTHING;
+                setKind(op, bit(word, 21) ? (s ? KIND_MLAS : KIND_MLA) : (s ? KIND_MULS : KIND_MUL));
+            if (cls >= 8 && cls <= 15) setCall(op, MULTIPLY[MultiplyEntry::index(LONG[(cls >> 1) & 3], s)]);
+            return;
         }
-        if (extra == EXTRA_HALFWORD) {
-            if (!p && w) return NOTHING;
-            Operand kind = Operand::Register;
+        if (extra == EXTRA_HALFWORD && !(!p && w)) {
             op.rm = static_cast<u8>(bits(word, 0, 4));
+            Operand kind = Operand::Register;
             if (bit(word, 22)) {
                 op.imm = (bits(word, 8, 4) << 4) | bits(word, 0, 4);
                 kind = Operand::Immediate;
             }
-            const Indexing x = !p ? Indexing::Post : (w ? Indexing::Pre : Indexing::Offset);
-            return TRANSFER[TransferEntry::index(l, Width::Half, x, u, kind)];
+            decodeTransfer(op, l, Width::Half, x, u, kind);
         }
-        return NOTHING;  // signed loads and doubleword transfers
+        return;  // otherwise signed loads and doubleword transfers, which do nothing
     }
 
     if (cls < CLASS_SINGLE_TRANSFER) {
-        if (cls == CLASS_BX) return END;
-        if (isStatusMove(cls)) return NOTHING;
+        if (cls == CLASS_BX) {
+            setKind(op, KIND_END);
+            return;
+        }
+        if (isStatusMove(cls)) return;
         Operand kind = Operand::Immediate;
         if (cls >= CLASS_IMMEDIATE_DATA) {
             op.imm = std::rotr(bits(word, 0, 8), static_cast<int>(2 * bits(word, 8, 4)));
         } else {
-            decodeShiftedRegister(word, op, kind);
+            kind = decodeShiftedRegister(word, op);
         }
-        return DATA_PROCESSING[DataProcessingEntry::index(bits(word, 21, 4), bit(word, 20), kind)];
+        const u32 alu = bits(word, 21, 4);
+        const bool s = bit(word, 20);
+        if (static_cast<u32>(kind) < LOOP_DP_OPERANDS) {
+            setKind(op, dpKind(alu, s, kind));
+        } else {
+            setCall(op, DATA_PROCESSING[DataProcessingEntry::index(alu, s, kind)]);
+        }
+        return;
     }
 
     if (cls < CLASS_BLOCK_TRANSFER) {
-        if (!p && w) return NOTHING;  // the user-mode forms
+        if (!p && w) return;  // the user-mode forms
         Operand kind = Operand::Immediate;
         if (cls >= CLASS_REGISTER_TRANSFER) {
-            decodeShiftedRegister(word, op, kind);
+            kind = decodeShiftedRegister(word, op);
         } else {
             op.imm = bits(word, 0, 12);
         }
-        const Indexing x = !p ? Indexing::Post : (w ? Indexing::Pre : Indexing::Offset);
-        return TRANSFER[TransferEntry::index(l, bit(word, 22) ? Width::Byte : Width::Word, x, u, kind)];
+        decodeTransfer(op, l, bit(word, 22) ? Width::Byte : Width::Word, x, u, kind);
+        return;
     }
 
     if (cls < CLASS_BRANCH) {
-        if (bit(word, 22)) return NOTHING;
+        if (bit(word, 22)) return;
         op.imm = bits(word, 0, 16);
         op.count = static_cast<u8>(std::popcount(op.imm));
-        return BLOCK[BlockEntry::index(l, u, p, w)];
+        setCall(op, BLOCK[BlockEntry::index(l, u, p, w)]);
+        return;
     }
 
     if (cls < CLASS_BRANCH_LINK) {
@@ -509,25 +546,31 @@ HandlerPair decodeHandler(u32 word, u32 offset, u32 wordCount, i32 index, SpanOp
         const u32 target = offset + 8 + distance;
         if (index >= 0 && (target & 3) == 0 && target / 4 < wordCount) {
             op.imm = static_cast<u32>(static_cast<i32>(target / 4) - index);
-            return BRANCH_NEAR;
+            setKind(op, KIND_BRANCH_NEAR);
+        } else {
+            op.imm = target;
+            setKind(op, KIND_BRANCH_FAR);
         }
-        op.imm = target;
-        return BRANCH_FAR;
     }
-
-    return NOTHING;  // BL, coprocessor instructions, SWI
+    // BL, coprocessor instructions and SWI do nothing.
 }
 
 SpanOp decodeWord(u32 word, u32 offset, u32 wordCount, i32 index) {
     SpanOp op{};
-    const u32 condition = SPAN_CONDITION_TABLE[word >> 28];
-    op.condition = static_cast<u16>(condition);
-    const HandlerPair pair = decodeHandler(word, offset, wordCount, index, op);
-    if (condition == CONDITION_NEVER) {
-        op.handler = &nothing;
-    } else {
-        op.handler = condition == CONDITION_ALWAYS ? pair.always : pair.conditional;
+    op.condition = static_cast<u16>(SPAN_CONDITION_TABLE[word >> 28]);
+    decodeKind(word, offset, wordCount, index, op);
+    op.action = op.kind;
+    if (op.condition != CONDITION_ALWAYS) {
+        op.kind = op.action == KIND_BRANCH_NEAR ? KIND_BRANCH_NEAR_IF : KIND_CONDITIONAL;
     }
+    return op;
+}
+
+constexpr SpanOp flowOp(Kind kind) {
+    SpanOp op{};
+    op.condition = CONDITION_ALWAYS;
+    op.kind = kind;
+    op.action = kind;
     return op;
 }
 
@@ -539,8 +582,8 @@ SpanCode::SpanCode(std::span<const std::uint8_t> bytes)
     : m_bytes(bytes.begin(), bytes.end()),
       m_wordCount(static_cast<u32>(bytes.size() / 4)),
       m_ops(std::make_unique<SpanOp[]>(m_wordCount + 1)) {
-    for (u32 i = 0; i < m_wordCount; ++i) m_ops[i].handler = &undecoded;
-    m_ops[m_wordCount].handler = &pastCode;
+    for (u32 i = 0; i < m_wordCount; ++i) m_ops[i] = flowOp(KIND_UNDECODED);
+    m_ops[m_wordCount] = flowOp(KIND_PAST_CODE);
 }
 
 SpanCode::~SpanCode() = default;
@@ -553,7 +596,7 @@ void SpanCode::write(std::uint32_t offset, std::span<const std::uint8_t> bytes) 
 
 void SpanCode::invalidate(std::uint32_t offset, std::uint32_t size) {
     const u32 last = std::min((offset + size - 1) / 4, m_wordCount);
-    for (u32 i = offset / 4; i < last + 1 && i < m_wordCount; ++i) m_ops[i].handler = &undecoded;
+    for (u32 i = offset / 4; i < last + 1 && i < m_wordCount; ++i) m_ops[i] = flowOp(KIND_UNDECODED);
 }
 
 // ---- SpanMemory -------------------------------------------------------------------------------
@@ -561,29 +604,36 @@ void SpanCode::invalidate(std::uint32_t offset, std::uint32_t size) {
 std::uint32_t SpanMemory::map(std::uint32_t region, std::span<std::uint8_t> bytes, SpanAccess access) {
     if (region == 0 || region >= REGION_COUNT || bytes.size() > REGION_CAPACITY) return 0;
     const u32 size = static_cast<u32>(bytes.size());
-    m_regions[region] = {bytes.data(), size, access == SpanAccess::ReadWrite ? size : 0, nullptr};
+    m_regions[region] = {bytes.data(), size, access == SpanAccess::ReadWrite ? size : 0};
+    m_codes[region] = nullptr;
     return regionBase(region);
 }
 
 std::uint32_t SpanMemory::mapCode(std::uint32_t region, SpanCode& code) {
     if (region == 0 || region >= REGION_COUNT) return 0;
-    m_regions[region] = {code.m_bytes.data(), code.size(), 0, &code};
+    m_regions[region] = {code.m_bytes.data(), code.size(), 0};
+    m_codes[region] = &code;
     return regionBase(region);
 }
 
 void SpanMemory::unmap(std::uint32_t region) {
-    if (region < REGION_COUNT) m_regions[region] = {};
+    if (region >= REGION_COUNT) return;
+    m_regions[region] = {};
+    m_codes[region] = nullptr;
 }
 
 void SpanMemory::unmapAll() {
     m_regions.fill({});
+    m_codes.fill(nullptr);
 }
 
-void SpanMemory::storeToCode(const Region& region, std::uint32_t offset, const void* bytes,
-                             std::uint32_t size) {
-    if (region.code == nullptr || offset + size > region.readable) return;
+void SpanMemory::storeToCode(std::uint32_t address, const void* bytes, std::uint32_t size) {
+    const Region& region = m_regions[address >> REGION_SHIFT];
+    SpanCode* code = m_codes[address >> REGION_SHIFT];
+    const u32 offset = address & REGION_OFFSET_MASK;
+    if (code == nullptr || offset + size > region.readable) return;
     std::memcpy(region.host + offset, bytes, size);
-    region.code->invalidate(offset, size);
+    code->invalidate(offset, size);
 }
 
 // ---- SpanMachine ------------------------------------------------------------------------------
@@ -595,7 +645,7 @@ SpanMachine::SpanMachine(SpanMemory& mem, const SpanCpu& cpu, u32 code)
       m_code(mem.codeAt(code)),
       m_codeBase(m_code != nullptr ? code & ~SpanMemory::REGION_OFFSET_MASK : 0),
       m_far{} {
-    m_far[1].handler = &afterFar;
+    m_far[1] = flowOp(KIND_AFTER_FAR);
 }
 
 const SpanOp* SpanMachine::enter(u32 address) {
@@ -614,26 +664,208 @@ const SpanOp* SpanMachine::decodeInPlace(const SpanOp& op) {
     SpanOp& slot = m_code->m_ops[index];
     slot = decodeWord(loadWord(m_code->m_bytes, 4 * index), 4 * index, m_code->m_wordCount,
                       static_cast<i32>(index));
-    return slot.handler(*this, slot);
+    return &slot;
 }
 
 // ---- Runs -------------------------------------------------------------------------------------
 
+// The run loop is threaded: every form's code ends with its own jump to the next record's code,
+// taken from a table by the record's kind, so that the processor predicts each of those jumps
+// apart. (Labels as values are an extension of both compilers the project builds with.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+
+#define SPAN_NEXT() goto* labels[op->kind]
+
+// The instruction limit is charged where control moves: a straight run of records, from where
+// control last landed to the record that moves it, at once. So the loop counts nothing per
+// instruction, and a run ends at most one straight run past its limit.
+#define SPAN_CHARGE()                                                                                       \
+    do {                                                                                                    \
+        const u64 walked =                                                                                  \
+            static_cast<u64>(reinterpret_cast<const char*>(op) - reinterpret_cast<const char*>(runStart)) + \
+            sizeof(SpanOp);                                                                                 \
+        if (walked > budget) goto limitReached;                                                             \
+        budget -= walked;                                                                                   \
+    } while (false)
+#define SPAN_LAND(target) \
+    do {                  \
+        op = (target);    \
+        runStart = op;    \
+    } while (false)
+
+#define SPAN_DP_CASE(ALU, S, K)                                                 \
+    dp_##ALU##_##S##_##K : dataProcessing<ALU, S, Operand::K>(m.r, flags, *op); \
+    ++op;                                                                       \
+    SPAN_NEXT();
+#define SPAN_DP_OPERANDS(ALU, S)    \
+    SPAN_DP_CASE(ALU, S, Immediate) \
+    SPAN_DP_CASE(ALU, S, Register)  \
+    SPAN_DP_CASE(ALU, S, Lsl) SPAN_DP_CASE(ALU, S, Lsr) SPAN_DP_CASE(ALU, S, Asr) SPAN_DP_CASE(ALU, S, Ror)
+#define SPAN_DP(ALU) SPAN_DP_OPERANDS(ALU, false) SPAN_DP_OPERANDS(ALU, true)
+#define SPAN_DP_LABELS_S(ALU, S)                                                       \
+    &&dp_##ALU##_##S##_Immediate, &&dp_##ALU##_##S##_Register, &&dp_##ALU##_##S##_Lsl, \
+        &&dp_##ALU##_##S##_Lsr, &&dp_##ALU##_##S##_Asr, &&dp_##ALU##_##S##_Ror,
+#define SPAN_DP_LABELS(ALU) SPAN_DP_LABELS_S(ALU, false) SPAN_DP_LABELS_S(ALU, true)
+
+#define SPAN_TRANSFER_CASE(L, W, X, U, K)                                             \
+    tr_##L##_##W##_##X##_##U##_##K                                                    \
+        : transfer<L, Width::W, Indexing::X, U, Operand::K>(m.r, flags, memory, *op); \
+    ++op;                                                                             \
+    SPAN_NEXT();
+#define SPAN_TRANSFER_OFFSETS(L, W, X, U)     \
+    SPAN_TRANSFER_CASE(L, W, X, U, Immediate) \
+    SPAN_TRANSFER_CASE(L, W, X, U, Register) SPAN_TRANSFER_CASE(L, W, X, U, Lsl)
+#define SPAN_TRANSFER_UP(L, W, X) SPAN_TRANSFER_OFFSETS(L, W, X, true) SPAN_TRANSFER_OFFSETS(L, W, X, false)
+#define SPAN_TRANSFER_INDEXING(L, W) \
+    SPAN_TRANSFER_UP(L, W, Offset) SPAN_TRANSFER_UP(L, W, Pre) SPAN_TRANSFER_UP(L, W, Post)
+#define SPAN_TRANSFER(L) \
+    SPAN_TRANSFER_INDEXING(L, Byte) SPAN_TRANSFER_INDEXING(L, Half) SPAN_TRANSFER_INDEXING(L, Word)
+#define SPAN_TR_LABELS_OFFSETS(L, W, X, U)                                         \
+    &&tr_##L##_##W##_##X##_##U##_Immediate, &&tr_##L##_##W##_##X##_##U##_Register, \
+        &&tr_##L##_##W##_##X##_##U##_Lsl,
+#define SPAN_TR_LABELS_UP(L, W, X) \
+    SPAN_TR_LABELS_OFFSETS(L, W, X, false) SPAN_TR_LABELS_OFFSETS(L, W, X, true)
+#define SPAN_TR_LABELS_INDEXING(L, W) \
+    SPAN_TR_LABELS_UP(L, W, Offset) SPAN_TR_LABELS_UP(L, W, Pre) SPAN_TR_LABELS_UP(L, W, Post)
+#define SPAN_TR_LABELS(L) \
+    SPAN_TR_LABELS_INDEXING(L, Byte) SPAN_TR_LABELS_INDEXING(L, Half) SPAN_TR_LABELS_INDEXING(L, Word)
+
 SpanExit runSpanCpu(SpanMemory& memory, SpanCpu& cpu, std::uint32_t code, std::uint32_t instructionLimit) {
-    SpanMachine machine(memory, cpu, code);
-    const SpanOp* op = machine.enter(code);
+    // In the order of Kind, then the data-processing kinds, then the transfer kinds.
+    static const void* const labels[] = {
+        &&conditional,
+        &&call,
+        &&nothing,
+        &&end,
+        &&branchNear,
+        &&branchNearIf,
+        &&branchFar,
+        &&undecoded,
+        &&pastCode,
+        &&afterFar,
+        &&mul,
+        &&muls,
+        &&mla,
+        &&mlas,
+        SPAN_DP_LABELS(AND) SPAN_DP_LABELS(EOR) SPAN_DP_LABELS(SUB) SPAN_DP_LABELS(RSB) SPAN_DP_LABELS(ADD)
+            SPAN_DP_LABELS(ADC) SPAN_DP_LABELS(SBC) SPAN_DP_LABELS(RSC) SPAN_DP_LABELS(TST)
+                SPAN_DP_LABELS(TEQ) SPAN_DP_LABELS(CMP) SPAN_DP_LABELS(CMN) SPAN_DP_LABELS(ORR)
+                    SPAN_DP_LABELS(MOV) SPAN_DP_LABELS(BIC) SPAN_DP_LABELS(MVN) SPAN_TR_LABELS(false)
+                        SPAN_TR_LABELS(true)};
+    static_assert(sizeof labels / sizeof labels[0] ==
+                  transferKind(true, Width::Word, Indexing::Post, true, Operand::Lsl) + 1u);
+
+    SpanMachine m(memory, cpu, code);
+    const SpanOp* op = m.enter(code);
+    u32 flags = m.flags;
+    const SpanOp* runStart = op;
+    u64 budget = u64{instructionLimit} * sizeof(SpanOp);  // in bytes of records walked
     SpanExit exit = SpanExit::Returned;
-    for (u32 left = instructionLimit; op != nullptr; --left) {
-        if (left == 0) {
-            exit = SpanExit::LimitReached;
-            break;
-        }
-        op = op->handler(machine, *op);
+    SPAN_NEXT();
+
+conditional:
+    if (((op->condition >> flags) & 1) == 0) {
+        ++op;
+        SPAN_NEXT();
     }
-    cpu.r = machine.r;
-    cpu.flags = machine.flags;
+    goto* labels[op->action];
+call:
+    m.flags = flags;
+    op = op->handler(m, *op);
+    flags = m.flags;
+    SPAN_NEXT();
+nothing:
+    ++op;
+    SPAN_NEXT();
+branchNear:
+    SPAN_CHARGE();
+    SPAN_LAND(op + static_cast<i32>(op->imm));
+    SPAN_NEXT();
+branchNearIf:
+    if (((op->condition >> flags) & 1) == 0) {
+        ++op;
+        SPAN_NEXT();
+    }
+    SPAN_CHARGE();
+    SPAN_LAND(op + static_cast<i32>(op->imm));
+    SPAN_NEXT();
+branchFar:
+    SPAN_CHARGE();
+    SPAN_LAND(m.enterCodeOffset(op->imm));
+    SPAN_NEXT();
+undecoded:
+    op = m.decodeInPlace(*op);
+    SPAN_NEXT();
+pastCode:
+    SPAN_CHARGE();
+    SPAN_LAND(m.leaveCode());
+    SPAN_NEXT();
+afterFar:
+    SPAN_CHARGE();
+    SPAN_LAND(m.enterAfterFar());
+    SPAN_NEXT();
+mul:
+    multiply<Multiply::Mul, false>(m.r, flags, *op);
+    ++op;
+    SPAN_NEXT();
+muls:
+    multiply<Multiply::Mul, true>(m.r, flags, *op);
+    ++op;
+    SPAN_NEXT();
+mla:
+    multiply<Multiply::Mla, false>(m.r, flags, *op);
+    ++op;
+    SPAN_NEXT();
+mlas:
+    multiply<Multiply::Mla, true>(m.r, flags, *op);
+    ++op;
+    SPAN_NEXT();
+    SPAN_DP(AND)
+    SPAN_DP(EOR)
+    SPAN_DP(SUB)
+    SPAN_DP(RSB)
+    SPAN_DP(ADD)
+    SPAN_DP(ADC)
+    SPAN_DP(SBC)
+    SPAN_DP(RSC)
+    SPAN_DP(TST)
+    SPAN_DP(TEQ)
+    SPAN_DP(CMP)
+    SPAN_DP(CMN)
+    SPAN_DP(ORR)
+    SPAN_DP(MOV)
+    SPAN_DP(BIC)
+    SPAN_DP(MVN)
+    SPAN_TRANSFER(true)
+    SPAN_TRANSFER(false)
+
+limitReached:
+    exit = SpanExit::LimitReached;
+end:
+    cpu.r = m.r;
+    cpu.flags = flags;
     return exit;
 }
+
+#pragma GCC diagnostic pop
+#undef SPAN_NEXT
+#undef SPAN_CHARGE
+#undef SPAN_LAND
+#undef SPAN_DP_CASE
+#undef SPAN_DP_OPERANDS
+#undef SPAN_DP
+#undef SPAN_DP_LABELS_S
+#undef SPAN_DP_LABELS
+#undef SPAN_TRANSFER_CASE
+#undef SPAN_TRANSFER_OFFSETS
+#undef SPAN_TRANSFER_UP
+#undef SPAN_TRANSFER_INDEXING
+#undef SPAN_TRANSFER
+#undef SPAN_TR_LABELS_OFFSETS
+#undef SPAN_TR_LABELS_UP
+#undef SPAN_TR_LABELS_INDEXING
+#undef SPAN_TR_LABELS
 
 void runSpanProgram(SpanMemory& memory, std::uint32_t state, std::uint32_t code, std::uint32_t v0,
                     std::uint32_t v1, std::uint32_t v2) {

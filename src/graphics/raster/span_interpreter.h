@@ -34,7 +34,8 @@ inline constexpr std::array<std::uint32_t, 16> SPAN_CONDITION_TABLE = {
 // r13 at entry: the top of the span stack inside the rasteriser state; it grows down.
 inline constexpr std::uint32_t SPAN_STACK_TOP_OFFSET = 9084;
 
-// A run ends after this many instructions whatever the program does. A real span needs far
+// A run ends once it has run this many instructions, whatever the program does (counted where
+// control moves, so it may finish the straight run of code it is in). A real span needs far
 // fewer: 1024 pixels at 64 instructions each is a sixteenth of it.
 inline constexpr std::uint32_t SPAN_INSTRUCTION_LIMIT = 1u << 20;
 
@@ -102,7 +103,7 @@ public:
     // all the bytes lie inside one mapping (a store also needs a writable one). Loads outside read
     // 0 and stores outside do nothing.
     template <typename T>
-    T load(std::uint32_t address) const {
+    [[gnu::always_inline]] T load(std::uint32_t address) const {
         const Region& region = m_regions[address >> REGION_SHIFT];
         const std::uint32_t offset = address & REGION_OFFSET_MASK;
         if (offset + sizeof(T) > region.readable) return 0;
@@ -111,18 +112,18 @@ public:
         return value;
     }
     template <typename T>
-    void store(std::uint32_t address, T value) {
+    [[gnu::always_inline]] void store(std::uint32_t address, T value) {
         const Region& region = m_regions[address >> REGION_SHIFT];
         const std::uint32_t offset = address & REGION_OFFSET_MASK;
         if (offset + sizeof(T) > region.writable) [[unlikely]] {
-            storeToCode(region, offset, &value, sizeof(T));
+            storeToCode(address, &value, sizeof(T));
             return;
         }
         std::memcpy(region.host + offset, &value, sizeof(T));
     }
 
     // The code mapped (by mapCode) in the region of an address, or null.
-    SpanCode* codeAt(std::uint32_t address) const { return m_regions[address >> REGION_SHIFT].code; }
+    SpanCode* codeAt(std::uint32_t address) const { return m_codes[address >> REGION_SHIFT]; }
 
 private:
     struct Region {
@@ -131,13 +132,12 @@ private:
         // on the slow path, which undoes their decoding).
         std::uint32_t readable = 0;
         std::uint32_t writable = 0;
-        SpanCode* code = nullptr;
     };
 
-    static void storeToCode(const Region& region, std::uint32_t offset, const void* bytes,
-                            std::uint32_t size);
+    void storeToCode(std::uint32_t address, const void* bytes, std::uint32_t size);
 
     std::array<Region, REGION_COUNT> m_regions{};
+    std::array<SpanCode*, REGION_COUNT> m_codes{};
 };
 
 // Registers and flags of one run. r15 is an ordinary register: it does not hold the address of
@@ -153,7 +153,7 @@ enum class SpanExit : std::uint8_t {
 };
 
 // Runs from the instruction at `code` with the registers and flags as given, until a BX or the
-// limit; cpu then holds the registers and flags at the end.
+// limit (see SPAN_INSTRUCTION_LIMIT); cpu then holds the registers and flags at the end.
 SpanExit runSpanCpu(SpanMemory& memory, SpanCpu& cpu, std::uint32_t code,
                     std::uint32_t instructionLimit = SPAN_INSTRUCTION_LIMIT);
 

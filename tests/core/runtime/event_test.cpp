@@ -70,6 +70,16 @@ TEST_F(EventTest, ListenerSubscribedTwiceIsCalledTwice) {
     EXPECT_EQ(deliveries().size(), 3u);
 }
 
+TEST_F(EventTest, AListenerSubscribedTwiceLeavesNothingBehindWhenItGoes) {
+    {
+        EventListener twice(0x40000100, nullptr, nullptr);
+        ASSERT_TRUE(subscribeListener(twice, EVENT_REDRAW, 10));
+        ASSERT_TRUE(subscribeListener(twice, EVENT_REDRAW, 20));
+    }
+    // A node left in the code's list would hand the next redraw to a listener that is gone.
+    EXPECT_EQ(findListenerTable()->find(0, EVENT_REDRAW), nullptr);
+}
+
 namespace {
 
 EventListener* g_victim = nullptr;

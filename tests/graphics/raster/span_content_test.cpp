@@ -11,49 +11,9 @@
 namespace {
 
 using namespace span_fixture;
-using span_reference::ArmReference;
+using span_reference::ProcessorDraw;
 
 constexpr u32 TARGET_WIDTH = 240;
-constexpr u32 STOP = 0xF0000000;  // where the reference returns to, away from everything else
-
-// The same draw on the processor: every buffer at the address the SpanMemory gave it.
-class ProcessorDraw {
-public:
-    ProcessorDraw(const Draw& draw, const SpanProgram& program) {
-        m_ok = m_cpu.ok() && mapAndWrite(SpanMemory::regionBase(STATE_REGION), draw.state) &&
-               mapAndWrite(SpanMemory::regionBase(PROGRAM_REGION), program.bytes()) &&
-               mapAndWrite(SpanMemory::regionBase(TARGET_REGION), draw.target) &&
-               mapAndWrite(SpanMemory::regionBase(SOURCE_REGION), draw.pixels) && m_cpu.map(STOP, 4);
-        if (!draw.palette.empty())
-            m_ok = m_ok && mapAndWrite(SpanMemory::regionBase(PALETTE_REGION), draw.palette);
-    }
-    bool ok() const { return m_ok; }
-
-    // Runs the span as the rasteriser calls it; the target's bytes afterwards.
-    std::vector<u8> run(const Draw& draw, i32 xl, i32 xr) {
-        m_cpu.write(SpanMemory::regionBase(STATE_REGION), draw.state);
-        m_cpu.write(SpanMemory::regionBase(TARGET_REGION), draw.target);
-        SpanCpu cpu;
-        cpu.r[0] = draw.stateAddress;
-        cpu.r[1] = static_cast<u32>(xl);
-        cpu.r[2] = static_cast<u32>(xr);
-        cpu.r[13] = draw.stateAddress + SPAN_STACK_TOP_OFFSET;
-        m_cpu.setCpu(cpu);
-        if (!m_cpu.runUntil(SpanMemory::regionBase(PROGRAM_REGION) + SPAN_PROGRAM_CODE_OFFSET, STOP))
-            return {};
-        return m_cpu.read(SpanMemory::regionBase(TARGET_REGION), static_cast<u32>(draw.target.size()));
-    }
-
-private:
-    bool mapAndWrite(u32 address, std::span<const u8> bytes) {
-        if (!m_cpu.map(address, static_cast<u32>(bytes.size()))) return false;
-        m_cpu.write(address, bytes);
-        return true;
-    }
-
-    ArmReference m_cpu;
-    bool m_ok = false;
-};
 
 TEST(SpanContent, EverySetFindsOneRecordForEachSourceFormat) {
     for (std::size_t i = 0; i < PROGRAMS.size(); i += 2) {

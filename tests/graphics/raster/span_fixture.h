@@ -4,6 +4,7 @@
 // model every program is held to.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -189,79 +190,95 @@ struct Draw {
 
 // ---- The model: the span loop in C++ -----------------------------------------------------------
 
-// A 5- or 6-bit channel widened to 8 bits by repeating its top bits: (v << 3) | (v >> 2) for 5
-// bits, (v << 2) | (v >> 3) for 6.
-inline u32 widen(u32 value, u32 bits) {
-    const u32 v8 = value << (8 - bits);
-    return v8 | v8 >> 5;
-}
-
 inline u16 toR5G6B5(u32 argb) {
     return static_cast<u16>((argb >> 8 & 0xF800) | (argb >> 5 & 0x07E0) | (argb >> 3 & 0x001F));
 }
 
-// The spans' arithmetic of blending: per 8-bit channel (s x A + d x (255 - A)) >> 8.
-inline u16 blend(u32 sr, u32 sg, u32 sb, u16 d, u32 a) {
-    const u32 dr = widen(d >> 11, 5);
-    const u32 dg = widen(d >> 5 & 63, 6);
-    const u32 db = widen(d & 31, 5);
-    const u32 r = (sr * a + dr * (255 - a)) >> 8;
-    const u32 g = (sg * a + dg * (255 - a)) >> 8;
-    const u32 b = (sb * a + db * (255 - a)) >> 8;
-    return static_cast<u16>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+// The spans' arithmetic of blending, per channel of r5g6b5: (s x a + d x (32 - a)) >> 5, with a the
+// byte alpha A in 32nds, rounded.
+inline u16 blend(u16 s, u16 d, u32 a) {
+    const auto channel = [&](u32 shift, u32 mask) {
+        const u32 sc = s >> shift & mask;
+        const u32 dc = d >> shift & mask;
+        return ((sc * a + dc * (32 - a)) >> 5) << shift;
+    };
+    return static_cast<u16>(channel(11, 31) | channel(5, 63) | channel(0, 31));
 }
 
 inline i32 wordS(const std::vector<u8>& bytes, u32 offset) {
     return static_cast<i32>(wordAt(bytes, offset));
 }
 
-// What a program does to the target of `draw` for the span (xl, xr) in 16.16.
-inline void modelSpan(Draw& draw, Mode mode, i32 xl, i32 xr) {
+// One pixel: the source colour at texel `texel`, written to `out` as the mode says.
+template <Source S, Mode M>
+inline void modelPixel(const Draw& draw, u32 texel, u8* out, u32 a) {
+    u16 colour;
+    bool keyed;
+    if constexpr (S == Source::R5G6B5) {
+        colour = static_cast<u16>(draw.pixels[2 * texel] | draw.pixels[2 * texel + 1] << 8);
+        keyed = colour == KEY_R5G6B5;
+    } else {
+        const u32 entry = wordAt(draw.palette, 4 * draw.pixels[texel]);
+        colour = toR5G6B5(entry);
+        keyed = (entry & 0xFFFFFF) == KEY_RGB;
+    }
+    if (M != Mode::Plain && keyed) return;
+    if constexpr (M == Mode::Alpha) colour = blend(colour, static_cast<u16>(out[0] | out[1] << 8), a);
+    out[0] = static_cast<u8>(colour);
+    out[1] = static_cast<u8>(colour >> 8);
+}
+
+// What a program does to the target of `draw` for the span (xl, xr) in 16.16, and the loop the
+// interpreter is timed against: when both ends of the span read inside the source every pixel
+// does, and the texels need no clamping.
+template <Source S, Mode M>
+void modelSpanOf(Draw& draw, i32 xl, i32 xr) {
     const std::vector<u8>& s = draw.state;
-    i32 first = (xl + 0x7FFF) >> 16;
-    i32 end = (xr + 0x8000) >> 16;
-    first = std::max(first, wordS(s, STATE_TARGET_X0));
-    end = std::min(end, wordS(s, STATE_TARGET_X1));
+    const i32 first = std::max((xl + 0x7FFF) >> 16, wordS(s, STATE_TARGET_X0));
+    const i32 end = std::min((xr + 0x8000) >> 16, wordS(s, STATE_TARGET_X1));
     if (end <= first) return;
-    i32 a = 255;
-    if (mode == Mode::Alpha) {
-        a = std::min(wordS(s, STATE_CONSTANT_ALPHA) >> 8, 255);
-        if (a <= 0) return;
+    u32 a = 32;
+    if constexpr (M == Mode::Alpha) {
+        const i32 alpha = wordS(s, STATE_CONSTANT_ALPHA) >> 8;
+        a = static_cast<u32>(std::clamp(alpha, 0, 255) + 4) >> 3;
+        if (alpha <= 0 || a == 0) return;
     }
     const i32 du = wordS(s, STATE_STEP_X + 4 * INTERPOLANT_U);
     const i32 dv = wordS(s, STATE_STEP_X + 4 * INTERPOLANT_V);
     i32 u = wordS(s, STATE_ROW_START + 4 * INTERPOLANT_U) + first * du;
     i32 v = wordS(s, STATE_ROW_START + 4 * INTERPOLANT_V) + first * dv;
-    const i32 lastX = static_cast<i32>(draw.width) - 1;
-    const i32 lastY = static_cast<i32>(draw.height) - 1;
+    const i32 n = end - first;
+    const u32 width = draw.width;
     u8* out = draw.target.data() + 2 * first;
-    for (i32 x = first; x < end; ++x, out += 2, u += du, v += dv) {
+    const auto inside = [&](i32 value, u32 size) { return static_cast<u32>(value) < size << 16; };
+    if (inside(u, width) && inside(u + (n - 1) * du, width) && inside(v, draw.height) &&
+        inside(v + (n - 1) * dv, draw.height)) {
+        for (i32 i = 0; i < n; ++i, out += 2, u += du, v += dv) {
+            modelPixel<S, M>(draw, static_cast<u32>(v >> 16) * width + static_cast<u32>(u >> 16), out, a);
+        }
+        return;
+    }
+    const i32 lastX = static_cast<i32>(width) - 1;
+    const i32 lastY = static_cast<i32>(draw.height) - 1;
+    for (i32 i = 0; i < n; ++i, out += 2, u += du, v += dv) {
         const i32 tx = std::clamp(u >> 16, 0, lastX);
         const i32 ty = std::clamp(v >> 16, 0, lastY);
-        const u32 texel = static_cast<u32>(ty) * draw.width + static_cast<u32>(tx);
-        u32 sr, sg, sb;
-        u16 colour;
-        bool keyed;
-        if (draw.source == Source::R5G6B5) {
-            colour = static_cast<u16>(draw.pixels[2 * texel] | draw.pixels[2 * texel + 1] << 8);
-            keyed = colour == KEY_R5G6B5;
-            sr = widen(colour >> 11, 5);
-            sg = widen(colour >> 5 & 63, 6);
-            sb = widen(colour & 31, 5);
-        } else {
-            const u32 entry = wordAt(draw.palette, 4 * draw.pixels[texel]);
-            colour = toR5G6B5(entry);
-            keyed = (entry & 0xFFFFFF) == KEY_RGB;
-            sr = entry >> 16 & 0xFF;
-            sg = entry >> 8 & 0xFF;
-            sb = entry & 0xFF;
-        }
-        if (mode != Mode::Plain && keyed) continue;
-        if (mode == Mode::Alpha) {
-            colour = blend(sr, sg, sb, static_cast<u16>(out[0] | out[1] << 8), static_cast<u32>(a));
-        }
-        out[0] = static_cast<u8>(colour);
-        out[1] = static_cast<u8>(colour >> 8);
+        modelPixel<S, M>(draw, static_cast<u32>(ty) * width + static_cast<u32>(tx), out, a);
+    }
+}
+
+inline void modelSpan(Draw& draw, Mode mode, i32 xl, i32 xr) {
+    const bool r5g6b5 = draw.source == Source::R5G6B5;
+    switch (mode) {
+        case Mode::Plain:
+            return r5g6b5 ? modelSpanOf<Source::R5G6B5, Mode::Plain>(draw, xl, xr)
+                          : modelSpanOf<Source::P256, Mode::Plain>(draw, xl, xr);
+        case Mode::Keyed:
+            return r5g6b5 ? modelSpanOf<Source::R5G6B5, Mode::Keyed>(draw, xl, xr)
+                          : modelSpanOf<Source::P256, Mode::Keyed>(draw, xl, xr);
+        case Mode::Alpha:
+            return r5g6b5 ? modelSpanOf<Source::R5G6B5, Mode::Alpha>(draw, xl, xr)
+                          : modelSpanOf<Source::P256, Mode::Alpha>(draw, xl, xr);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "graphics/raster/span_fixture.h"
 #include "graphics/raster/span_interpreter.h"
 
 namespace span_reference {
@@ -207,6 +208,59 @@ private:
     }
 
     uc_engine* m_uc = nullptr;
+    bool m_ok = false;
+};
+
+// Where a program on the processor returns to: mapped, and away from everything else, so that
+// the code's translations are kept from run to run.
+constexpr u32 PROCESSOR_STOP = 0xF0000000;
+
+// A span fixture's draw on the processor: every buffer at the address its SpanMemory gave it.
+class ProcessorDraw {
+public:
+    ProcessorDraw(const span_fixture::Draw& draw, const SpanProgram& program) {
+        m_ok = m_cpu.ok() && mapAndWrite(SpanMemory::regionBase(span_fixture::STATE_REGION), draw.state) &&
+               mapAndWrite(SpanMemory::regionBase(span_fixture::PROGRAM_REGION), program.bytes()) &&
+               mapAndWrite(SpanMemory::regionBase(span_fixture::TARGET_REGION), draw.target) &&
+               mapAndWrite(SpanMemory::regionBase(span_fixture::SOURCE_REGION), draw.pixels) &&
+               m_cpu.map(PROCESSOR_STOP, 4);
+        if (!draw.palette.empty())
+            m_ok = m_ok && mapAndWrite(SpanMemory::regionBase(span_fixture::PALETTE_REGION), draw.palette);
+    }
+    bool ok() const { return m_ok; }
+
+    // Copies the draw's state and target in.
+    void load(const span_fixture::Draw& draw) {
+        m_cpu.write(SpanMemory::regionBase(span_fixture::STATE_REGION), draw.state);
+        m_cpu.write(SpanMemory::regionBase(span_fixture::TARGET_REGION), draw.target);
+    }
+    // Runs the span as the rasteriser calls it, on what was loaded.
+    bool runSpan(const span_fixture::Draw& draw, std::int32_t xl, std::int32_t xr) {
+        SpanCpu cpu;
+        cpu.r[0] = draw.stateAddress;
+        cpu.r[1] = static_cast<u32>(xl);
+        cpu.r[2] = static_cast<u32>(xr);
+        cpu.r[13] = draw.stateAddress + SPAN_STACK_TOP_OFFSET;
+        m_cpu.setCpu(cpu);
+        return m_cpu.runUntil(SpanMemory::regionBase(span_fixture::PROGRAM_REGION) + SPAN_PROGRAM_CODE_OFFSET,
+                              PROCESSOR_STOP);
+    }
+    // Loads the draw, runs the span and returns the target's bytes (none when the run failed).
+    std::vector<std::uint8_t> run(const span_fixture::Draw& draw, std::int32_t xl, std::int32_t xr) {
+        load(draw);
+        if (!runSpan(draw, xl, xr)) return {};
+        return m_cpu.read(SpanMemory::regionBase(span_fixture::TARGET_REGION),
+                          static_cast<u32>(draw.target.size()));
+    }
+
+private:
+    bool mapAndWrite(u32 address, std::span<const std::uint8_t> bytes) {
+        if (!m_cpu.map(address, static_cast<u32>(bytes.size()))) return false;
+        m_cpu.write(address, bytes);
+        return true;
+    }
+
+    ArmReference m_cpu;
     bool m_ok = false;
 };
 
