@@ -106,7 +106,9 @@ protected:
         archive = fs::exists(output) ? readHostFile(output) : Bytes{};
         const Bytes errors = readHostFile(m_folder / "errors");
         const bool packed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        return packed ? std::string() : "failed: " + std::string(errors.begin(), errors.end());
+        std::string result;
+        if (!packed) result.append("failed: ").append(errors.begin(), errors.end());
+        return result;
     }
 
     ResourceArchive m_archive;
