@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 #include "core/io/memory_input_stream.h"
 #include "graphics/codecs/bmp_image.h"
@@ -19,18 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     --size;
     imagefuzz::FuzzEngine engine;
     if (engine.init()) {
-        MemoryInputStream stream;
-        if (size > 0) stream.attach(data, static_cast<std::uint32_t>(size));
-        std::vector<SurfaceAttribute> list = imagefuzz::optionAttributes(options, engine.m_display);
-        list.push_back(surfaceAttrPointer(SURFACE_ATTR_IMAGE_STREAM, &stream));
-        list.push_back(surfaceAttr(SURFACE_ATTR_IMAGE_TYPE, RES_TYPE_BMP));
-        SoftwareSurface surface;
-        if (surface.create(list)) imagefuzz::touchPixels(surface);
+        imagefuzz::decodeImage(engine, options, data, size, RES_TYPE_BMP);
 
-        MemoryInputStream again;
-        if (size > 0) again.attach(data, static_cast<std::uint32_t>(size));
+        MemoryInputStream held;
+        if (size > 0) held.attach(data, static_cast<std::uint32_t>(size));
         BmpImage image;
-        if (image.load(again)) {
+        if (image.load(held)) {
             // Every row lies inside what was read.
             const BmpHeader& header = image.header();
             std::uint32_t sum = 0;

@@ -4,9 +4,7 @@
 // surface's options (see optionAttributes); the rest is the PNG.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
-#include "core/io/memory_input_stream.h"
 #include "graphics/codecs/image_decoder.h"
 #include "surface_attributes_fixture.h"
 
@@ -33,15 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     imagefuzz::FuzzEngine engine;
-    if (engine.init()) {
-        MemoryInputStream stream;
-        if (size > 0) stream.attach(data, static_cast<std::uint32_t>(size));
-        std::vector<SurfaceAttribute> list = imagefuzz::optionAttributes(options, engine.m_display);
-        list.push_back(surfaceAttrPointer(SURFACE_ATTR_IMAGE_STREAM, &stream));
-        list.push_back(surfaceAttr(SURFACE_ATTR_IMAGE_TYPE, RES_TYPE_PNG));
-        SoftwareSurface surface;
-        if (surface.create(list)) imagefuzz::touchPixels(surface);
-    }
+    if (engine.init()) imagefuzz::decodeImage(engine, options, data, size, RES_TYPE_PNG);
     engine.shutdown();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/io/memory_input_stream.h"
 #include "core/runtime/engine.h"
 #include "core/runtime/service.h"
 #include "graphics/blit/blitter_registry.h"
@@ -89,6 +90,19 @@ inline std::uint32_t touchPixels(Surface& surface) {
     }
     if (const std::uint32_t* palette = surface.palette()) sum += palette[255];
     return sum;
+}
+
+// Decodes image data of the type into a new surface with the options an input's first byte asks
+// for, and reads its pixels back.
+inline void decodeImage(FuzzEngine& engine, std::uint8_t options, const std::uint8_t* data, std::size_t size,
+                        std::uint32_t type) {
+    MemoryInputStream stream;
+    if (size > 0) stream.attach(data, static_cast<std::uint32_t>(size));
+    std::vector<SurfaceAttribute> list = optionAttributes(options, engine.m_display);
+    list.push_back(surfaceAttrPointer(SURFACE_ATTR_IMAGE_STREAM, &stream));
+    list.push_back(surfaceAttr(SURFACE_ATTR_IMAGE_TYPE, type));
+    SoftwareSurface surface;
+    if (surface.create(list)) touchPixels(surface);
 }
 
 // One read-only archive file held in memory.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/pixels/channels.h"
 #include "pack/writers/bytes.h"
 #include "pack/writers/image_writer.h"
 
@@ -25,18 +26,10 @@ struct Art {
     std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, top row first
 };
 
-inline std::uint32_t redOf(std::uint32_t c) {
-    return (c >> 16) & 0xff;
-}
-inline std::uint32_t greenOf(std::uint32_t c) {
-    return (c >> 8) & 0xff;
-}
-inline std::uint32_t blueOf(std::uint32_t c) {
-    return c & 0xff;
-}
-inline std::uint32_t alphaOf(std::uint32_t c) {
-    return c >> 24;
-}
+using channels::alphaOf;
+using channels::blueOf;
+using channels::greenOf;
+using channels::redOf;
 
 // What each stored format holds for a colour (from the format's layout, not from the converters).
 inline std::uint32_t asR5G6B5(std::uint32_t c) {
