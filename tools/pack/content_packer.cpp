@@ -13,6 +13,7 @@
 #include "core/resources/bank.h"
 #include "core/resources/resource_id.h"
 #include "pack/writers/archive_writer.h"
+#include "pack/writers/image_writer.h"
 #include "pack/writers/index_writer.h"
 #include "pack/writers/properties_writer.h"
 #include "pack/writers/text_writer.h"
@@ -170,6 +171,155 @@ PackResult packTexts(const EntryContext& context) {
     return PackedEntry{TYPE_RESOURCE_BANK, std::move(*bytes), true, std::nullopt};
 }
 
+// A picture drawn in characters: `colors` maps each character to "#rrggbb" or "transparent", and
+// `pixels` holds one line a row. Stored as a palette PNG (4-bit up to 16 colours), transparent
+// entries hidden through the transparency chunk.
+constexpr std::uint32_t kPictureTransparent = 0x00ff00ff;
+constexpr std::uint32_t kPictureOpaque = 0xff000000;
+constexpr std::size_t kFourBitColors = 16;
+constexpr std::size_t kMaxPictureColors = 256;
+
+// The palette of a picture, and each character's index into it; the reason when a colour is bad.
+struct PictureColors {
+    std::vector<std::uint32_t> palette;
+    std::map<char, std::uint8_t> indexOf;
+};
+
+std::optional<PictureColors> readPictureColors(const EntryContext& context, const YAML::Node& colors) {
+    if (!colors || !colors.IsMap()) return context.fail("'colors' must map characters to colours");
+    PictureColors out;
+    for (const auto& pair : colors) {
+        const std::string name = pair.first.as<std::string>();
+        const std::string value = pair.second.as<std::string>();
+        if (name.size() != 1 || out.indexOf.count(name[0]) != 0) {
+            return context.fail(pair.first, "a colour is named by one character, once");
+        }
+        std::uint32_t entry = kPictureTransparent;
+        if (value != "transparent") {
+            char* end = nullptr;
+            const unsigned long rgb =
+                value.size() == 7 && value[0] == '#' ? std::strtoul(value.c_str() + 1, &end, 16) : 0;
+            if (end != value.c_str() + value.size())
+                return context.fail(pair.second, "a colour is #rrggbb or transparent");
+            entry = kPictureOpaque | static_cast<std::uint32_t>(rgb);
+        }
+        if (out.palette.size() == kMaxPictureColors) return context.fail(pair.first, "at most 256 colours");
+        out.indexOf[name[0]] = static_cast<std::uint8_t>(out.palette.size());
+        out.palette.push_back(entry);
+    }
+    return out;
+}
+
+// The rows' indices packed at the source's bit depth, high bits first; false (with the reason) for
+// rows of another width or a character without a colour.
+bool packPictureRows(const EntryContext& context, const std::vector<std::string>& rows,
+                     const PictureColors& colors, PngSource& source) {
+    const std::size_t perByte = 8 / static_cast<std::size_t>(source.bitDepth);
+    for (const std::string& row : rows) {
+        if (row.size() != source.width) {
+            context.fail("every row of the picture has the same width");
+            return false;
+        }
+        for (std::size_t x = 0; x < row.size(); x += perByte) {
+            std::uint32_t packed = 0;
+            for (std::size_t k = 0; k < perByte; ++k) {
+                std::uint32_t index = 0;
+                if (x + k < row.size()) {
+                    const auto found = colors.indexOf.find(row[x + k]);
+                    if (found == colors.indexOf.end()) {
+                        context.fail(std::string("no colour is named '") + row[x + k] + "'");
+                        return false;
+                    }
+                    index = found->second;
+                }
+                packed = packed << source.bitDepth | index;
+            }
+            source.rows.push_back(static_cast<std::uint8_t>(packed));
+        }
+    }
+    return true;
+}
+
+PackResult packPng(const EntryContext& context) {
+    const YAML::Node root = YAML::LoadFile(context.path().string());
+    std::optional<PictureColors> colors = readPictureColors(context, root["colors"]);
+    if (!colors) return std::nullopt;
+    if (!root["pixels"] || !root["pixels"].IsScalar()) return context.fail("'pixels' must hold the rows");
+    std::vector<std::string> rows;
+    std::istringstream lines(root["pixels"].Scalar());
+    for (std::string line; std::getline(lines, line);) {
+        if (!trim(line).empty()) rows.push_back(line);
+    }
+    if (rows.empty() || rows.front().empty()) return context.fail("the picture has no pixels");
+    PngSource source;
+    source.color = PngColor::Palette;
+    source.width = static_cast<std::uint32_t>(rows.front().size());
+    source.height = static_cast<std::uint32_t>(rows.size());
+    source.bitDepth = colors->palette.size() <= kFourBitColors ? 4 : 8;
+    source.palette = colors->palette;
+    if (!packPictureRows(context, rows, *colors, source)) return std::nullopt;
+    std::string why;
+    std::optional<Bytes> bytes = pngData(source, &why);
+    if (!bytes) return context.fail(why);
+    return PackedEntry{IMAGE_DATA_PNG, std::move(*bytes), false, std::nullopt};
+}
+
+// An image: `data`, the id of its PNG entry, and optional `attributes` by name.
+PackResult packImage(const EntryContext& context) {
+    static const std::map<std::string, std::uint32_t> kAttributeKeys = {
+        {"width", IMAGE_KEY_WIDTH},
+        {"height", IMAGE_KEY_HEIGHT},
+        {"option", IMAGE_KEY_OPTION},
+        {"mipmapped", IMAGE_KEY_MIPMAPPED},
+        {"color_format", IMAGE_KEY_COLOR_FORMAT},
+        {"depth_format", IMAGE_KEY_DEPTH_FORMAT},
+        {"stencil_format", IMAGE_KEY_STENCIL_FORMAT},
+        {"color_key", IMAGE_KEY_COLOR_KEY},
+        {"keep_palette", IMAGE_KEY_KEEP_PALETTE},
+        {"orientation", IMAGE_KEY_ORIENTATION},
+    };
+    const YAML::Node root = YAML::LoadFile(context.path().string());
+    const std::optional<std::uint32_t> data = root["data"] ? parseNumber(root["data"]) : std::nullopt;
+    if (!data) return context.fail("'data' must be the id of the image's PNG entry");
+    std::vector<ImageAttribute> list;
+    if (const YAML::Node attributes = root["attributes"]) {
+        if (!attributes.IsMap()) return context.fail(attributes, "'attributes' must map names to values");
+        for (const auto& pair : attributes) {
+            const auto key = kAttributeKeys.find(pair.first.as<std::string>());
+            const std::optional<std::uint32_t> value = parseNumber(pair.second);
+            if (key == kAttributeKeys.end() || !value)
+                return context.fail(pair.first, "an attribute the packer does not know, or no number");
+            list.push_back({key->second, *value});
+        }
+    }
+    list.push_back({IMAGE_KEY_DATA, *data});
+    return PackedEntry{IMAGE_TYPE_AUTOMATIC, imageAttributeList(list), false, std::nullopt};
+}
+
+// Every image names a PNG entry of the archive, with a list the program reads for its size.
+bool checkImages(const std::map<std::uint32_t, std::vector<ImageAttribute>>& images,
+                 const std::map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>>& pngSizes,
+                 std::string& error) {
+    for (const auto& [id, list] : images) {
+        std::uint32_t dataId = 0;
+        for (const ImageAttribute& attribute : list) {
+            if (attribute.key == IMAGE_KEY_DATA) dataId = attribute.value;
+        }
+        const auto found = pngSizes.find(dataId);
+        if (found == pngSizes.end()) {
+            error = "image " + std::to_string(id) + " names entry " + std::to_string(dataId) +
+                    ", which is no png entry";
+            return false;
+        }
+        std::string why;
+        if (!checkImageAttributes(list, found->second.first, found->second.second, &why)) {
+            error = "image " + std::to_string(id) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
 // Sound types, as the program reads them.
 constexpr std::uint32_t kOggVorbisType = 0x32fd99e1;
 constexpr std::uint32_t kImaAdpcmType = 0x32fd9f47;
@@ -189,9 +339,12 @@ PackResult packTune(const EntryContext& context) {
             if (!encoded) return context.fail(why);
             return PackedEntry{kOggVorbisType, std::move(*encoded), false, std::nullopt};
         }
-        case SoundStorage::Wav: return PackedEntry{kWavType, wavFile(tune->samples), false, std::nullopt};
-        case SoundStorage::Adpcm: return PackedEntry{kImaAdpcmType, imaAdpcm(tune->samples), false, std::nullopt};
-        case SoundStorage::Pcm: return PackedEntry{kPcm16Type, pcm16Bytes(tune->samples), false, std::nullopt};
+        case SoundStorage::Wav:
+            return PackedEntry{kWavType, wavFile(tune->samples), false, std::nullopt};
+        case SoundStorage::Adpcm:
+            return PackedEntry{kImaAdpcmType, imaAdpcm(tune->samples), false, std::nullopt};
+        case SoundStorage::Pcm:
+            return PackedEntry{kPcm16Type, pcm16Bytes(tune->samples), false, std::nullopt};
     }
     return context.fail("unknown storage");
 }
@@ -201,10 +354,8 @@ using Packer = PackResult (*)(const EntryContext&);
 // The kinds of source an entry can be packed from.
 const std::map<std::string, Packer>& packers() {
     static const std::map<std::string, Packer> table = {
-        {"index", packIndex},
-        {"properties", packProperties},
-        {"texts", packTexts},
-        {"tune", packTune},
+        {"image", packImage},           {"index", packIndex}, {"png", packPng},
+        {"properties", packProperties}, {"texts", packTexts}, {"tune", packTune},
     };
     return table;
 }
@@ -262,6 +413,8 @@ bool packEntries(const std::filesystem::path& contentDir, Bytes& archive, std::s
     ArchiveWriter writer;
     std::map<std::uint32_t, bool> banks;  // entries that are banks: true for text banks
     std::optional<IndexTable> index;
+    std::map<std::uint32_t, std::vector<ImageAttribute>> images;
+    std::map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> pngSizes;
     for (const YAML::Node& entry : entries) {
         const std::optional<std::uint32_t> id = parseNumber(entry["id"]);
         if (!id) {
@@ -284,6 +437,10 @@ bool packEntries(const std::filesystem::path& contentDir, Bytes& archive, std::s
         PackResult packed = packer->second(context);
         if (!packed) return false;
 
+        if (packed->type == IMAGE_TYPE_AUTOMATIC) images[*id] = storedImageAttributes(packed->data);
+        if (packed->type == IMAGE_DATA_PNG) {
+            if (const auto size = pngSize(packed->data)) pngSizes[*id] = *size;
+        }
         EntryLayout layout;
         layout.compressed = entry["compress"] && entry["compress"].as<bool>();
         if (!writer.add(*id, packed->type, std::move(packed->data), layout)) {
@@ -303,7 +460,7 @@ bool packEntries(const std::filesystem::path& contentDir, Bytes& archive, std::s
         manifestContext.fail("the archive needs its index (an entry of kind index)");
         return false;
     }
-    if (!checkIndex(*index, banks, error)) return false;
+    if (!checkIndex(*index, banks, error) || !checkImages(images, pngSizes, error)) return false;
     archive = writer.build(form);
     return true;
 }

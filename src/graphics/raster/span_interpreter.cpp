@@ -588,12 +588,6 @@ SpanCode::SpanCode(std::span<const std::uint8_t> bytes)
 
 SpanCode::~SpanCode() = default;
 
-void SpanCode::write(std::uint32_t offset, std::span<const std::uint8_t> bytes) {
-    if (offset > size() || bytes.size() > size() - offset || bytes.empty()) return;
-    std::memcpy(m_bytes.data() + offset, bytes.data(), bytes.size());
-    invalidate(offset, static_cast<u32>(bytes.size()));
-}
-
 void SpanCode::invalidate(std::uint32_t offset, std::uint32_t size) {
     const u32 last = std::min((offset + size - 1) / 4, m_wordCount);
     for (u32 i = offset / 4; i < last + 1 && i < m_wordCount; ++i) m_ops[i] = flowOp(KIND_UNDECODED);
@@ -610,7 +604,7 @@ std::uint32_t SpanMemory::map(std::uint32_t region, std::span<std::uint8_t> byte
 }
 
 std::uint32_t SpanMemory::mapCode(std::uint32_t region, SpanCode& code) {
-    if (region == 0 || region >= REGION_COUNT) return 0;
+    if (region == 0 || region >= REGION_COUNT || code.size() > REGION_CAPACITY) return 0;
     m_regions[region] = {code.m_bytes.data(), code.size(), 0};
     m_codes[region] = &code;
     return regionBase(region);

@@ -1,10 +1,9 @@
 // The interpreter of span programs: ARM code (ARMv4, no Thumb) that fills one scan line of a
 // polygon. Programs come from the archive and are never executed natively. Each instruction word
-// is decoded once into an operation record bound to its handler, and runs from there until a
-// store changes it. Whatever a program reads or writes goes through SpanMemory, the 32-bit
-// address space of one draw, where every access is checked: outside the buffers of the draw a
-// load reads 0 and a store is dropped, and a run ends after SPAN_INSTRUCTION_LIMIT instructions,
-// so a damaged program can spoil only the pixels of its own draw.
+// is decoded once into an operation record, and runs from there until a store changes it. Whatever a program
+// reads or writes goes through SpanMemory, the 32-bit address space of one draw, where every access is
+// checked: outside the buffers of the draw a load reads 0 and a store is dropped, and a run ends after
+// SPAN_INSTRUCTION_LIMIT instructions, so a damaged program can spoil only the pixels of its own draw.
 #pragma once
 
 #include <array>
@@ -55,9 +54,6 @@ public:
 
     std::span<const std::uint8_t> bytes() const { return m_bytes; }
     std::uint32_t size() const { return static_cast<std::uint32_t>(m_bytes.size()); }
-
-    // Changes bytes from outside a run; the words they touch are decoded again when they run.
-    void write(std::uint32_t offset, std::span<const std::uint8_t> bytes);
 
 private:
     friend class SpanMemory;

@@ -106,6 +106,18 @@ Bytes imageAttributeList(std::span<const ImageAttribute> attributes) {
     return out;
 }
 
+std::vector<ImageAttribute> storedImageAttributes(const Bytes& list) {
+    constexpr std::size_t kPairBytes = 8;
+    const auto u32At = [&list](std::size_t at) {
+        return std::uint32_t{list[at]} | std::uint32_t{list[at + 1]} << 8 |
+               std::uint32_t{list[at + 2]} << 16 | std::uint32_t{list[at + 3]} << 24;
+    };
+    std::vector<ImageAttribute> pairs;
+    for (std::size_t at = 0; at + kPairBytes <= list.size(); at += kPairBytes)
+        pairs.push_back({u32At(at), u32At(at + 4)});
+    return pairs;
+}
+
 bool checkImageAttributes(std::span<const ImageAttribute> attributes, std::uint32_t width,
                           std::uint32_t height, std::string* error) {
     if (attributes.size() > IMAGE_MAX_ATTRIBUTES) {
@@ -147,6 +159,19 @@ bool checkImageAttributes(std::span<const ImageAttribute> attributes, std::uint3
         }
     }
     return true;
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> pngSize(const Bytes& png) {
+    // The signature, then the IHDR chunk's length and tag, then width and height, big-endian.
+    constexpr std::size_t kSignature = 8;
+    constexpr std::size_t kWidthAt = 16;
+    constexpr std::size_t kHeaderEnd = 24;
+    if (png.size() < kHeaderEnd || png_sig_cmp(png.data(), 0, kSignature) != 0) return std::nullopt;
+    const auto u32At = [&png](std::size_t at) {
+        return std::uint32_t{png[at]} << 24 | std::uint32_t{png[at + 1]} << 16 |
+               std::uint32_t{png[at + 2]} << 8 | png[at + 3];
+    };
+    return std::make_pair(u32At(kWidthAt), u32At(kWidthAt + 4));
 }
 
 std::size_t pngRowBytes(const PngSource& source) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pack/writers/bytes.h"
@@ -58,6 +59,9 @@ Bytes imageAttributeList(std::span<const ImageAttribute> attributes);
 bool checkImageAttributes(std::span<const ImageAttribute> attributes, std::uint32_t width,
                           std::uint32_t height, std::string* error = nullptr);
 
+// The pairs of a stored list, for checks of what was packed; trailing bytes are ignored.
+std::vector<ImageAttribute> storedImageAttributes(const Bytes& list);
+
 // PNG colour types.
 enum class PngColor : int { Grey = 0, Rgb = 2, Palette = 3, GreyAlpha = 4, Rgba = 6 };
 
@@ -75,6 +79,9 @@ struct PngSource {
     // first), each the row's byte count.
     Bytes rows;
 };
+
+// Width and height from a PNG's header; nothing for bytes that are no PNG.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> pngSize(const Bytes& png);
 
 // Bytes of a row of the source.
 std::size_t pngRowBytes(const PngSource& source);
