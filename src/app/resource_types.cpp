@@ -14,6 +14,7 @@
 #include "graphics/pixels/surface.h"
 #include "graphics/pixels/surface_resource.h"
 #include "graphics/raster/span_program.h"
+#include "graphics/raster/span_program_resource.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ constexpr ResourceTypeRow kResourceTypes[] = {
     {RES_TYPE_SURFACE_AUTO_1, make<ImageResource>},
     {RES_TYPE_BMP, make<BmpImageResource>},
     {RES_TYPE_BMP_WITH_PALETTE, make<BmpImageResource>},
-    // The span-program set type (SpanProgramSetResource) joins with the span-program sets.
+    {TYPE_SPAN_PROGRAM_SET, make<SpanProgramSetResource>},
     {RES_TYPE_PALETTE_CHUNKS, make<PaletteResource>},
     {RES_TYPE_PALETTE_RAW, make<PaletteResource>},
     {TYPE_PALETTE, make<PaletteResource>},

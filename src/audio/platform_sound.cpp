@@ -144,6 +144,11 @@ std::int32_t PlatformEffectChannel::writeBuffer() {
     return succeeded(m_device->write(m_stream, m_buffer)) ? 1 : 0;
 }
 
+bool PlatformEffectChannel::requeue() {
+    return m_stream != platform::WaveOut::kNoStream &&
+           m_device->write(m_stream, m_buffer) == platform::WAVE_OK;
+}
+
 std::int32_t PlatformEffectChannel::play() {
     if (writeBuffer() == 0) return 0;
     setState(CHANNEL_PLAYING);
@@ -239,7 +244,7 @@ void waveOutDoneCallback(platform::WaveOut::Stream /*stream*/, std::uint32_t mes
     const std::int32_t state = channel->state();
     if (channel->loops() && state != CHANNEL_STOPPING && state != CHANNEL_FINISHED) {
         // The state stays as it is, so that a stop on the window's thread meanwhile still holds.
-        if (channel->writeBuffer() != 0) return;
+        if (channel->requeue()) return;
     }
     channel->setState(CHANNEL_FINISHED);
 }

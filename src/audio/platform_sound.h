@@ -55,6 +55,8 @@ private:
 
     // Queues the whole sound once more.
     std::int32_t writeBuffer();
+    // The same from the device's thread, which leaves the last result to the window's thread.
+    bool requeue();
     // Records the result; true for success.
     bool succeeded(std::uint32_t result);
     platform::WaveOut* device() const;

@@ -13,6 +13,7 @@
 #include "core/io/memory_input_stream.h"
 #include "core/resources/typed_resources.h"
 #include "graphics/raster/span_program.h"
+#include "graphics/raster/span_program_resource.h"
 #include "pack/writers/bank_writer.h"
 #include "pack/writers/bytes.h"
 
@@ -56,6 +57,7 @@ TEST(ResourceTypes, EachTypeMakesItsClass) {
         {RES_TYPE_SOUND_STORED_D, SoundResource::kTypeId},
         {RES_TYPE_WAV, SoundResource::kTypeId},
         {RES_TYPE_PCM16, SoundResource::kTypeId},
+        {TYPE_SPAN_PROGRAM_SET, SpanProgramSetResource::kTypeId},
         {0x12345678, 0},
         {kPngType, 0},
         {0, 0},
@@ -146,6 +148,23 @@ TEST(ResourceTypes, TextsTablesAndBanksReadTheirPayloads) {
     // Items start with their entry header; the offset points into the data held in memory.
     const std::uint8_t* item = held->data() + held->itemOffset(10);
     EXPECT_EQ(Bytes(item + ENTRY_HEADER_MIN_SIZE, item + held->itemSize(10)), (Bytes{'x', 'y'}));
+}
+
+TEST(ResourceTypes, SpanProgramSetsReadTheirOwnEntry) {
+    const std::unique_ptr<Resource> resource = createResource(TYPE_SPAN_PROGRAM_SET);
+    ASSERT_NE(resource, nullptr);
+    // Three header bytes, then the set's blob.
+    ByteStream entry({1, 2, 3, 'a', 'b'});
+    EXPECT_EQ(resource->load(kId, entry.get(), TYPE_SPAN_PROGRAM_SET), ResourceResult::Loaded);
+    const SpanProgramSet* set = payloadOf<SpanProgramSetResource>(resource.get());
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->getKind(), SPAN_PROGRAM_SET_KIND);
+    EXPECT_EQ(set->getMode(), SPAN_PROGRAM_SET_LOADED);
+    EXPECT_EQ(Bytes(set->blob().begin(), set->blob().end()), (Bytes{'a', 'b'}));
+
+    InputStream nothing;
+    EXPECT_EQ(resource->load(kId, &nothing, TYPE_SPAN_PROGRAM_SET), ResourceResult::Failed);
+    EXPECT_EQ(resource->payload(), nullptr);
 }
 
 TEST(ResourceTypes, PayloadOfChecksTheClass) {

@@ -280,6 +280,55 @@ TEST(OggVorbis, DamagedStreamsFailOrPlayWhatTheyHold) {
     }
 }
 
+// The stream's own CRC over a page, as its pages carry it: polynomial 0x04C11DB7, most significant
+// bit first, from 0, over the page with its CRC field zeroed.
+void resealOggPage(Bytes& stream, std::size_t page) {
+    const std::size_t segments = stream[page + 26];
+    std::size_t length = 27 + segments;
+    for (std::size_t i = 0; i < segments; ++i) length += stream[page + 27 + i];
+    for (std::size_t i = 22; i < 26; ++i) stream[page + i] = 0;
+    std::uint32_t crc = 0;
+    for (std::size_t i = page; i < page + length; ++i) {
+        crc ^= std::uint32_t{stream[i]} << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (std::size_t i = 0; i < 4; ++i) stream[page + 22 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+}
+
+// The duration the buffer is sized from is whatever the last page claims: ten hours is refused
+// rather than allocated.
+TEST(OggVorbis, AStreamClaimingHoursIsRefused) {
+    // Noise fills several pages, so the last one's position is the stream's length.
+    Samples noise(16000);
+    std::uint32_t seed = 3;
+    for (std::int16_t& sample : noise) {
+        seed = seed * 1664525u + 1013904223u;
+        sample = static_cast<std::int16_t>(static_cast<std::int32_t>(seed >> 16) % 12000);
+    }
+    std::optional<Bytes> encoded = pack::oggVorbis(noise);
+    ASSERT_TRUE(encoded);
+    const Bytes capture = {'O', 'g', 'g', 'S'};
+    std::size_t last = 0;
+    for (auto at = encoded->begin();
+         (at = std::search(at, encoded->end(), capture.begin(), capture.end())) != encoded->end(); ++at) {
+        last = static_cast<std::size_t>(at - encoded->begin());
+    }
+    const std::uint64_t tenHours = 8000ull * 3600 * 10;
+    for (std::size_t i = 0; i < 8; ++i)
+        (*encoded)[last + 6 + i] = static_cast<std::uint8_t>(tenHours >> (8 * i));
+    resealOggPage(*encoded, last);
+    EXPECT_FALSE(load(*encoded, RES_TYPE_OGG_VORBIS));
+
+    // Resealed with its own length, the same page decodes: the seal is right.
+    const std::uint64_t own = 16000;
+    for (std::size_t i = 0; i < 8; ++i) (*encoded)[last + 6 + i] = static_cast<std::uint8_t>(own >> (8 * i));
+    resealOggPage(*encoded, last);
+    const std::optional<Samples> decoded = load(*encoded, RES_TYPE_OGG_VORBIS);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->size(), 16000u);
+}
+
 TEST(SoundData, StoresOtherTypesAsTheyAreAndRefusesNothingToRead) {
     const Bytes bytes = {1, 2, 3};
     SoundData sound;

@@ -16,6 +16,7 @@
 #include "pack/writers/image_writer.h"
 #include "pack/writers/index_writer.h"
 #include "pack/writers/properties_writer.h"
+#include "pack/writers/span_program_writer.h"
 #include "pack/writers/text_writer.h"
 #include "pack/writers/tune_writer.h"
 
@@ -43,7 +44,14 @@ using PackResult = std::optional<PackedEntry>;
 class EntryContext {
 public:
     EntryContext(std::filesystem::path path, std::string& error) : m_path(std::move(path)), m_error(error) {}
+    EntryContext(std::filesystem::path path, std::string& error, YAML::Node entry,
+                 std::filesystem::path spanDir)
+        : m_path(std::move(path)), m_error(error), m_entry(std::move(entry)), m_spanDir(std::move(spanDir)) {}
     const std::filesystem::path& path() const { return m_path; }
+    // The entry's own line in the manifest, for kinds that take more than a source.
+    const YAML::Node& entry() const { return m_entry; }
+    // Where the build put the assembled span programs; empty when the packer was not told.
+    const std::filesystem::path& spanDir() const { return m_spanDir; }
     std::nullopt_t fail(const std::string& why) const {
         m_error = m_path.filename().string() + ": " + why;
         return std::nullopt;
@@ -55,6 +63,8 @@ public:
 private:
     std::filesystem::path m_path;
     std::string& m_error;
+    YAML::Node m_entry;
+    std::filesystem::path m_spanDir;
 };
 
 std::optional<std::string> readFile(const std::filesystem::path& path) {
@@ -349,13 +359,73 @@ PackResult packTune(const EntryContext& context) {
     return context.fail("unknown storage");
 }
 
+// A span-program set's own entry: the header bytes its source lists, and no further data.
+PackResult packSpanSet(const EntryContext& context) {
+    constexpr std::size_t kHeaderBytes = 3;
+    constexpr std::uint32_t kByteLimit = 0xFF;
+    const YAML::Node root = YAML::LoadFile(context.path().string());
+    const YAML::Node header = root["header"];
+    if (!header || !header.IsSequence() || header.size() != kHeaderBytes) {
+        return context.fail("'header' must list " + std::to_string(kHeaderBytes) + " bytes");
+    }
+    Bytes data;
+    for (const YAML::Node& item : header) {
+        const std::optional<std::uint32_t> value = parseNumber(item);
+        if (!value || *value > kByteLimit) return context.fail(item, "a header byte is 0 to 255");
+        putU8(data, static_cast<std::uint8_t>(*value));
+    }
+    return PackedEntry{TYPE_SPAN_PROGRAM_SET, std::move(data), false, std::nullopt};
+}
+
+// A span-program record: the program assembled from the source (the build leaves it as
+// <name>.bin in the span folder) with the words the renderer finds it by. Every program of ours
+// draws a turned or scaled image as drawImage asks for one (keys 2, 0, -1, 0), called by the
+// gradient filler with u and v as interpolants 1 and 2; the entry gives the target and source
+// pixel formats.
+PackResult packSpanProgram(const EntryContext& context) {
+    constexpr std::uint32_t kImageKey3 = 2;
+    constexpr std::int32_t kNoSpecialInterpolant = -1;
+    constexpr std::uint32_t kInterpolants = 3;
+    constexpr std::uint32_t kGradientFill = 3;
+    if (context.spanDir().empty())
+        return context.fail("span programs need the folder of the assembled programs");
+    const YAML::Node formats = context.entry()["formats"];
+    const std::optional<std::uint32_t> target =
+        formats && formats.IsSequence() && formats.size() == 2 ? parseNumber(formats[0]) : std::nullopt;
+    const std::optional<std::uint32_t> source = target ? parseNumber(formats[1]) : std::nullopt;
+    if (!source)
+        return context.fail(context.entry(), "'formats' must give the target and source pixel formats");
+    const std::filesystem::path binary = context.spanDir() / (context.path().stem().string() + ".bin");
+    const std::optional<std::string> code = readFile(binary);
+    if (!code) return context.fail(binary.string() + " cannot be read");
+
+    SpanProgramHeader header;
+    header.dstFormat = *target;
+    header.srcFormat = *source;
+    header.key3 = kImageKey3;
+    header.key5 = kNoSpecialInterpolant;
+    header.interpolantCount = kInterpolants;
+    header.fillMode = kGradientFill;
+    std::string why;
+    std::optional<Bytes> record =
+        spanProgramRecord({reinterpret_cast<const std::uint8_t*>(code->data()), code->size()}, header, &why);
+    if (!record) return context.fail(why);
+    return PackedEntry{RES_TYPE_SPAN_PROGRAM, std::move(*record), false, std::nullopt};
+}
+
 using Packer = PackResult (*)(const EntryContext&);
 
 // The kinds of source an entry can be packed from.
 const std::map<std::string, Packer>& packers() {
     static const std::map<std::string, Packer> table = {
-        {"image", packImage},           {"index", packIndex}, {"png", packPng},
-        {"properties", packProperties}, {"texts", packTexts}, {"tune", packTune},
+        {"image", packImage},
+        {"index", packIndex},
+        {"png", packPng},
+        {"properties", packProperties},
+        {"span_program", packSpanProgram},
+        {"span_set", packSpanSet},
+        {"texts", packTexts},
+        {"tune", packTune},
     };
     return table;
 }
@@ -385,7 +455,8 @@ bool checkIndex(const IndexTable& index, const std::map<std::uint32_t, bool>& te
     return true;
 }
 
-bool packEntries(const std::filesystem::path& contentDir, Bytes& archive, std::string& error) {
+bool packEntries(const std::filesystem::path& contentDir, const std::filesystem::path& spanDir,
+                 Bytes& archive, std::string& error) {
     const std::filesystem::path manifestPath = contentDir / kManifestName;
     if (!std::filesystem::exists(manifestPath)) {
         error = manifestPath.string() + " is missing";
@@ -429,7 +500,7 @@ bool packEntries(const std::filesystem::path& contentDir, Bytes& archive, std::s
             manifestContext.fail(entry, label + " needs a known kind and a source");
             return false;
         }
-        const EntryContext context(contentDir / source.as<std::string>(), error);
+        const EntryContext context(contentDir / source.as<std::string>(), error, entry, spanDir);
         if (!std::filesystem::exists(context.path())) {
             manifestContext.fail(entry, label + ": " + context.path().string() + " is missing");
             return false;
@@ -467,10 +538,11 @@ bool packEntries(const std::filesystem::path& contentDir, Bytes& archive, std::s
 
 }  // namespace
 
-bool packContent(const std::filesystem::path& contentDir, Bytes& archive, std::string& error) {
+bool packContent(const std::filesystem::path& contentDir, Bytes& archive, std::string& error,
+                 const std::filesystem::path& spanDir) {
     // yaml-cpp reports malformed files by throwing; the packer reports them as a failed pack.
     try {
-        return packEntries(contentDir, archive, error);
+        return packEntries(contentDir, spanDir, archive, error);
     } catch (const YAML::Exception& problem) {
         error = problem.what();
         return false;

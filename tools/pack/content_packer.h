@@ -11,6 +11,8 @@ namespace pack {
 
 // False, with the reason in error (naming the file and entry), when a source is missing or
 // malformed, or the entries do not fit together (the index names a bank that is not there).
-bool packContent(const std::filesystem::path& contentDir, Bytes& archive, std::string& error);
+// Span programs are taken from spanDir, where the build assembles them.
+bool packContent(const std::filesystem::path& contentDir, Bytes& archive, std::string& error,
+                 const std::filesystem::path& spanDir = {});
 
 }  // namespace pack

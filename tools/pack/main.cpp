@@ -1,4 +1,5 @@
-// tessak_pack CONTENT_DIR OUTPUT: builds the archive from the content folder. The output is
+// tessak_pack CONTENT_DIR OUTPUT [SPAN_DIR]: builds the archive from the content folder, with the
+// span programs the build assembled into SPAN_DIR. The output is
 // written beside its final name and renamed into place, so a failed pack leaves no half archive.
 #include <cstdio>
 #include <filesystem>
@@ -8,13 +9,13 @@
 #include "pack/content_packer.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: tessak_pack CONTENT_DIR OUTPUT\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: tessak_pack CONTENT_DIR OUTPUT [SPAN_DIR]\n");
         return 2;
     }
     pack::Bytes archive;
     std::string error;
-    if (!pack::packContent(argv[1], archive, error)) {
+    if (!pack::packContent(argv[1], archive, error, argc == 4 ? argv[3] : std::filesystem::path{})) {
         std::fprintf(stderr, "tessak_pack: %s\n", error.c_str());
         return 1;
     }

@@ -233,9 +233,12 @@ std::int32_t runEngine(std::span<Char> buffer, const Char* format, std::va_list 
                 writeText(out, va_arg(args, const Char*), spec);
                 continue;
             case 'c': {
-                const Char text[] = {static_cast<Char>(static_cast<unsigned char>(va_arg(args, int))), 0};
-                spec.precision = kNoPrecision;
-                writeText(out, text, spec);
+                // Always one character, a 0 as well, so it cannot go through the text writer.
+                const Char c = static_cast<Char>(static_cast<unsigned char>(va_arg(args, int)));
+                const std::int64_t padding = std::int64_t{spec.width} - 1;
+                if ((spec.flags & FMT_LEFT) == 0) out.repeat(unit<Char>(' '), padding);
+                out.put(c);
+                if ((spec.flags & FMT_LEFT) != 0) out.repeat(unit<Char>(' '), padding);
                 continue;
             }
             case 'n':
@@ -343,6 +346,6 @@ String substitutePlaceholders(String text, std::span<const String> arguments, st
         pattern.append(tag);
         text = replaceAll(std::move(text), std::move(pattern), arguments[static_cast<std::size_t>(i)]);
     }
-    // A literal "%s" is written "%%s" in a text, so that no tag is seen in it.
+    // What is left of a "%%s" is a plain "s" ("100%%s" reads "100s"), not a "%s".
     return replaceAll(std::move(text), String("%%s"), String("s"));
 }

@@ -207,7 +207,9 @@ bool ResourceManager::readIndex() {
     // Without a code length the file holds no language tables at all, whatever the count says;
     // the count stays 0 then, so that nobody reads tables that are not there.
     if (languages != 0 && codeLength != 0) {
-        const std::uint64_t tableBytes = std::uint64_t{languages} * (kIdBytes + codeLength + nameLength);
+        // Summed in 64 bits: lengths near 2^32 must not wrap into a small record.
+        const std::uint64_t recordBytes = std::uint64_t{kIdBytes} + codeLength + nameLength;
+        const std::uint64_t tableBytes = std::uint64_t{languages} * recordBytes;
         if (tableBytes > index.remaining()) return false;
         m_languageBankIds.resize(languages);
         for (std::uint32_t& id : m_languageBankIds) id = index.readU32();

@@ -39,6 +39,8 @@ const IntCase kLikeTheCLibrary[] = {
     {"%x %X %o", -1, 0xabc, 511},
     {"%c%c", 'h', 'i', 0},
     {"%5c|%-3c|", 'a', 'b', 0},
+    // A character of value 0 is still one character.
+    {"a%cb|%3c|%-2c|", 0, 0, 0},
     {"%*.*d|", 8, 4, 33},
     {"%hd %ld %Ld", 1, 2, 3},
     {"%%|%i", 5, 0, 0},
@@ -100,9 +102,11 @@ TEST(TextFormat, StringsAndTheirNullText) {
                                u"\u00e9t\u00e9", u"ab", u"z"),
               14);
     EXPECT_EQ(std::u16string(wide), u"NULL|\u00e9t|ab  |z");
-    // %c keeps only the low 8 bits, in the wide engine too.
+    // %c keeps only the low 8 bits, in the wide engine too; a 0 is written like any other unit.
     formatWideString(wide, u"%c%c", 0x1e9, 'A');
     EXPECT_EQ(std::u16string(wide), u"\u00e9A");
+    EXPECT_EQ(formatWideString(wide, u"%2c|", 0x100), 3);
+    EXPECT_EQ(std::u16string(wide, 3), std::u16string(u" \0|", 3));
 }
 
 TEST(TextFormat, CountDirectiveStoresWhatWasWrittenSoFar) {

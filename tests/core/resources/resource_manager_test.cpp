@@ -533,6 +533,9 @@ TEST_F(ResourceManagerTest, ADamagedIndexLeavesTheManagerClosed) {
         {"language tables past the end",
          {0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0}},
         {"bank list cut", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 70, 0, 0, 0}},
+        // A bank id, a code and a name of 0xFFFFFFFC bytes would be a 4-byte record in 32 bits.
+        {"record size past 32 bits",
+         {0, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 0xFC, 0xFF, 0xFF, 0xFF, 60, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(open(archiveWithIndex(c.index))) << c.what;

@@ -1,0 +1,97 @@
+// The sound service over the desktop's real wave output, with SDL's disk driver writing what the
+// device plays to a file: the end of a sound arrives from SDL's audio thread, a looping sound is
+// queued again from there without a gap, and a stop ends it for good.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "audio_fixture.h"
+#include "platform/sdl/wave_out.h"
+
+namespace {
+
+using Samples = std::vector<std::int16_t>;
+
+class DiskAudio {
+public:
+    explicit DiskAudio(const std::string& file) {
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    }
+    ~DiskAudio() {
+        ::unsetenv("SDL_AUDIODRIVER");
+        ::unsetenv("SDL_DISKAUDIOFILE");
+    }
+};
+
+template <class Done>
+bool waitFor(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+Samples readSamples(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    Samples samples(bytes.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    }
+    return samples;
+}
+
+class DesktopSoundTest : public AudioTest {};
+
+TEST_F(DesktopSoundTest, SoundsEndAndLoopFromTheAudioThread) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("tessak-sound-" + std::to_string(::getpid()))).string();
+    Samples pattern(300);
+    for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<std::int16_t>(100 + i * 37);
+    const auto once = soundOf(Samples(pattern.rbegin(), pattern.rend()));
+    const auto looped = soundOf(pattern);
+    {
+        DiskAudio disk(file);
+        platform::sdl::SdlWaveOut device;
+        platform::current().waveOut = &device;
+        sound().setEffectsEnabled(true);
+        sound().setVolume(SOUND_VOLUME_MAX);
+
+        ASSERT_NE(sound().playEffect(once.get(), false, 0), SOUND_NO_CHANNEL);
+        ASSERT_TRUE(waitFor([&] { return !sound().isEffectPlaying(SOUND_ALL_CHANNELS); }));
+        sound().update(60);
+        EXPECT_EQ(sound().effects().count(), 0);
+
+        const std::int32_t handle = sound().playEffect(looped.get(), true, 0);
+        ASSERT_NE(handle, SOUND_NO_CHANNEL);
+        // Long enough for several rounds of the 300 samples.
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        sound().update(60);
+        EXPECT_TRUE(sound().isEffectPlaying(handle));
+        sound().stopEffect(handle);
+        EXPECT_EQ(sound().effects().count(), 0);
+        platform::current().waveOut = &m_platform.waveOut;
+    }
+    const Samples played = readSamples(file);
+    std::filesystem::remove(file);
+
+    const Samples reversed(pattern.rbegin(), pattern.rend());
+    EXPECT_NE(std::search(played.begin(), played.end(), reversed.begin(), reversed.end()), played.end());
+    Samples threeRounds;
+    for (int i = 0; i < 3; ++i) threeRounds.insert(threeRounds.end(), pattern.begin(), pattern.end());
+    EXPECT_NE(std::search(played.begin(), played.end(), threeRounds.begin(), threeRounds.end()),
+              played.end());
+}
+
+}  // namespace
