@@ -14,6 +14,7 @@
 #include "graphics/raster/rasterizer_state.h"
 
 class SpanProgram;
+class Surface;
 
 // A pixel buffer as the rasteriser binds it: row 0 at pixels, rows a pitch apart (negative for
 // a bottom-up buffer).
@@ -61,6 +62,9 @@ void setClipRect(RasterizerState& state, std::int32_t x, std::int32_t y, std::in
 // Binds the target's buffers, mapping them into the state's address space. False, with the
 // state as it was, when a stencil buffer is in another format than STENCIL_BUFFER_FORMAT.
 bool bindTargetBuffers(RasterizerState& state, const RasterTarget& target);
+// The same for a surface's own buffers (colour, depth, stencil), which must be heap buffers
+// (SURFACE_FLAG_SYSTEM_MEMORY); false, with the state as it was, for any other surface.
+bool bindTargetBuffers(RasterizerState& state, const Surface& surface);
 // Maps a source image into unit 0's buffers (the pixels from their lowest row in memory, and the
 // palette) and writes unit 0's format, size and addresses.
 void bindSourceImage(RasterizerState& state, PixelFormat format, const std::uint8_t* pixels,
