@@ -20,6 +20,18 @@ namespace {
 // The handset's screen; the game draws half of it in each direction and the display doubles it.
 constexpr Window::Size kHandsetScreen = {480, 640};
 
+// SDL's drivers that draw nowhere, and the variable through which a user picks a driver.
+constexpr const char* kHeadlessDrivers[] = {"offscreen", "dummy"};
+constexpr char kVideoDriverVariable[] = "SDL_VIDEODRIVER";
+
+bool isHeadless(const char* driver) {
+    if (driver == nullptr) return true;
+    for (const char* headless : kHeadlessDrivers) {
+        if (std::strcmp(driver, headless) == 0) return true;
+    }
+    return false;
+}
+
 // What our own SDL events carry in their code.
 enum class UserEvent : Sint32 { App, Quit, Raise, Paint };
 
@@ -112,6 +124,12 @@ bool SdlWindow::registerClass(const std::u16string& name) {
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", toUtf8(name).c_str(), 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return false;
     m_registered = true;
+    // Without a display SDL falls back on a driver that shows nothing, where the game would run
+    // unseen and could not be quit; unless the user chose such a driver, that is a failed start.
+    if (SDL_getenv(kVideoDriverVariable) == nullptr && isHeadless(SDL_GetCurrentVideoDriver())) {
+        SDL_SetError("no display to open the window on");
+        return false;
+    }
     if (g_userEventType.load() == 0) {
         const Uint32 type = SDL_RegisterEvents(1);
         if (type == static_cast<Uint32>(-1)) return false;
