@@ -22,6 +22,8 @@
 #include "core/runtime/service.h"
 #include "core/runtime/session_state.h"
 #include "core/runtime/task.h"
+#include "graphics/display/graphics_service.h"
+#include "graphics/draw/render_context.h"
 
 namespace {
 
@@ -36,6 +38,31 @@ void removeCoreObject(PriorityList& directory, std::uint32_t type, std::uint32_t
         delete node->m_payload;
         directory.remove(node);
     }
+}
+
+// Scaling on, a black border, 2.0 in both directions: every frame is drawn at half the screen's
+// size and shown doubled.
+constexpr DisplayAttribute GAME_APP_DISPLAY_ATTRIBUTES[] = {
+    {GRAPHICS_ATTR_SCALING, 1},
+    {GRAPHICS_ATTR_BORDER_COLOR, DISPLAY_BORDER_DEFAULT},
+    {GRAPHICS_ATTR_SCALE_X, 2 * DISPLAY_SCALE_ONE},
+    {GRAPHICS_ATTR_SCALE_Y, 2 * DISPLAY_SCALE_ONE},
+    {GRAPHICS_ATTR_END, 0},
+};
+
+bool startGraphics() {
+    // Without a screen nothing the program does could be seen: that is a failed start.
+    GraphicsService* graphics = getGraphicsService();
+    if (graphics == nullptr || !graphics->init(GAME_APP_DISPLAY_ATTRIBUTES)) return false;
+    graphics->clear(CLEAR_ALL);
+    graphics->present(0, 0);
+    graphics->clear(CLEAR_ALL);
+    RenderContext* context = getRenderContext();
+    if (context == nullptr) return false;
+    context->open();
+    // Images are made of the kind the render context draws from.
+    graphics->setSurfaceKind(context->getSurfaceKind());
+    return true;
 }
 
 }  // namespace
@@ -93,9 +120,8 @@ bool GameApp::init() {
     getCrc32Service();
     getPropertiesService();
     getSessionState();
-    // Then the settings, the saved game, the font registry and the graphics service; the graphics
-    // service is initialised (scaling on, 2.0 in both directions, a black border), cleared,
-    // presented and cleared again, and the render context opened on its surface.
+    // Then the settings, the saved game and the font registry.
+    if (!startGraphics()) return false;
 
     m_soundEffects.reset(new (std::nothrow) SoundEffectPlayer());
     if (!m_soundEffects) return false;
@@ -124,9 +150,16 @@ void GameApp::unregisterCoreObjects() {
 }
 
 void GameApp::shutdown() {
-    // The app flow, the font registry, the render context and the graphics service are released
-    // here, in this order, once they exist.
+    // The app flow and the font registry are released here first, once they exist.
     m_appFlow.reset();
+    if (RenderContext* context = m_renderContext) {
+        context->close();
+        delete context;
+    }
+    if (GraphicsService* graphics = m_graphics) {
+        graphics->shutdown();
+        delete graphics;
+    }
     // The sound service goes before the effect player and the sounds it holds: their clean-up
     // finds a fresh, empty service, which goes with the other services.
     delete m_sound;

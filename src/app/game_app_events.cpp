@@ -14,6 +14,7 @@
 #include "core/runtime/event_codes.h"
 #include "core/runtime/frame_clock.h"
 #include "core/runtime/game_app.h"
+#include "graphics/display/graphics_service.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void GameApp::handleEvent(std::uint32_t code, std::int32_t a, std::int32_t b) {
     if (!m_frameClock) return;
     switch (code) {
         case EVENT_START:
-            // The screen is cleared here before the first frame, once the graphics service exists.
+            if (GraphicsService* graphics = m_graphics) graphics->clear(CLEAR_ALL);
             m_frameClock->start();
             return;
         case EVENT_EXIT:

@@ -10,6 +10,7 @@
 namespace platform {
 
 class Window;
+class Screen;
 class WaveOut;
 
 // Millisecond tick count (frame timing) and wall-clock seconds since 1970 (random seed).
@@ -81,6 +82,7 @@ struct Platform {
     Files* files = nullptr;
     System* system = nullptr;
     Window* window = nullptr;  // window, messages, timer (platform/window.h)
+    Screen* screen = nullptr;  // the display the frames are shown on (platform/screen.h)
     // Wave output and the vibration motor (platform/wave_out.h).
     WaveOut* waveOut = nullptr;
 };

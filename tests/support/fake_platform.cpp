@@ -195,6 +195,7 @@ FakePlatform::FakePlatform() {
     m_platform.clock = &clock;
     m_platform.files = &files;
     m_platform.system = &system;
+    m_platform.screen = &screen;
     m_platform.waveOut = &waveOut;
     if (platform::installed()) m_previous = &platform::current();
     platform::install(&m_platform);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/fake_screen.h"
 #include "support/fake_wave_out.h"
 
 namespace fake {
@@ -128,6 +129,7 @@ public:
     FakeClock clock;
     FakeFiles files;
     FakeSystem system;
+    FakeScreen screen;
     FakeWaveOut waveOut;
 
 private:

@@ -1,0 +1,167 @@
+// The present of a scaled screen: the 240 x 320 frame buffer copied onto the 480 x 640 back
+// surface with every pixel doubled, through the graphics service as the game calls it, against
+// pixman's nearest-neighbour scaled composite doing the same copy on the same pixels.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "core/runtime/engine.h"
+#include "core/runtime/service.h"
+#include "graphics/display/graphics_service.h"
+#include "graphics/pixels/surface.h"
+#include "platform/platform.h"
+#include "platform/screen.h"
+
+namespace {
+
+constexpr int kScreenW = 480;
+constexpr int kScreenH = 640;
+constexpr int kFrameW = kScreenW / 2;
+constexpr int kFrameH = kScreenH / 2;
+constexpr int kBytesPerPixel = 2;
+
+// A screen whose back surface is plain memory and whose primary shows nothing, so that the
+// present's own work is all that is timed.
+class BenchBack final : public platform::ScreenSurface {
+public:
+    BenchBack(std::int32_t width, std::int32_t height)
+        : m_width(width),
+          m_height(height),
+          m_pixels(static_cast<std::size_t>(width * height * kBytesPerPixel)) {}
+    platform::ScreenMode describe() override { return {m_width, m_height, platform::kScreenFormatR5G6B5}; }
+    bool lock(platform::ScreenLock& out) override {
+        out = {m_pixels.data(), m_width * kBytesPerPixel, m_width, m_height};
+        return true;
+    }
+    void unlock() override {}
+    bool fill(std::uint32_t /*pixel*/) override { return true; }
+    const std::uint8_t* pixels() const { return m_pixels.data(); }
+
+private:
+    std::int32_t m_width;
+    std::int32_t m_height;
+    std::vector<std::uint8_t> m_pixels;
+};
+
+class BenchPrimary final : public platform::PrimarySurface {
+public:
+    platform::ScreenMode describe() override { return {kScreenW, kScreenH, platform::kScreenFormatR5G6B5}; }
+    bool blit(platform::ScreenSurface& source) override {
+        benchmark::DoNotOptimize(static_cast<BenchBack&>(source).pixels());
+        return true;
+    }
+};
+
+class BenchScreen final : public platform::Screen {
+public:
+    bool open() override { return true; }
+    void close() override {}
+    bool displayMode(platform::ScreenMode& out) override {
+        out = {kScreenW, kScreenH, platform::kScreenFormatR5G6B5};
+        return true;
+    }
+    std::unique_ptr<platform::PrimarySurface> createPrimary() override {
+        return std::make_unique<BenchPrimary>();
+    }
+    std::unique_ptr<platform::ScreenSurface> createBack(std::int32_t width, std::int32_t height,
+                                                        const platform::ScreenFormat& /*format*/) override {
+        return std::make_unique<BenchBack>(width, height);
+    }
+};
+
+class BenchEngine final : public Engine {
+public:
+    bool init() override {
+        m_services = std::make_unique<ServiceRegistry>();
+        return m_services->init(SERVICE_REGISTRY_BUCKET_HINT, SERVICE_REGISTRY_ENTRY_BLOCKS, true);
+    }
+    void shutdown() override {
+        if (m_services) deleteAllServices(*m_services);
+        m_services.reset();
+    }
+    void tick() override {}
+    void handleEvent(std::uint32_t /*code*/, std::int32_t /*a*/, std::int32_t /*b*/) override {}
+    void update() override {}
+    void render() override {}
+};
+
+std::vector<std::uint16_t> randomFrame() {
+    std::mt19937 rng(4321);
+    std::vector<std::uint16_t> frame(static_cast<std::size_t>(kFrameW * kFrameH));
+    for (std::uint16_t& pixel : frame) pixel = static_cast<std::uint16_t>(rng());
+    return frame;
+}
+
+void presentOurs(benchmark::State& state) {
+    BenchScreen screen;
+    platform::Platform bench;
+    bench.screen = &screen;
+    platform::Platform* previous = platform::installed() ? &platform::current() : nullptr;
+    platform::install(&bench);
+    {
+        BenchEngine engine;
+        engine.init();
+        const DisplayAttribute gameDisplay[] = {
+            {GRAPHICS_ATTR_SCALING, 1},
+            {GRAPHICS_ATTR_BORDER_COLOR, DISPLAY_BORDER_DEFAULT},
+            {GRAPHICS_ATTR_SCALE_X, 2 * DISPLAY_SCALE_ONE},
+            {GRAPHICS_ATTR_SCALE_Y, 2 * DISPLAY_SCALE_ONE},
+            {GRAPHICS_ATTR_END, 0},
+        };
+        GraphicsService* graphics = getGraphicsService();
+        if (graphics == nullptr || !graphics->init(gameDisplay)) {
+            state.SkipWithError("the graphics service did not start");
+        } else {
+            const std::vector<std::uint16_t> frame = randomFrame();
+            {
+                const SurfaceLock lock(*graphics->getCurrentSurface());
+                for (int y = 0; y < kFrameH; ++y) {
+                    std::memcpy(lock.pixels() + y * lock.pitch(), frame.data() + y * kFrameW,
+                                kFrameW * kBytesPerPixel);
+                }
+            }
+            graphics->present(0, 0);  // the border, once
+            for (auto _ : state) graphics->present(0, 0);
+        }
+        engine.shutdown();
+    }
+    platform::install(previous);
+    state.SetBytesProcessed(state.iterations() * kScreenW * kScreenH * kBytesPerPixel);
+}
+
+struct ImageDeleter {
+    void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+};
+using Image = std::unique_ptr<pixman_image_t, ImageDeleter>;
+
+void presentReference(benchmark::State& state) {
+    std::vector<std::uint16_t> frame = randomFrame();
+    std::vector<std::uint16_t> back(static_cast<std::size_t>(kScreenW * kScreenH));
+    const Image source(pixman_image_create_bits(PIXMAN_r5g6b5, kFrameW, kFrameH,
+                                                reinterpret_cast<std::uint32_t*>(frame.data()),
+                                                kFrameW * kBytesPerPixel));
+    const Image target(pixman_image_create_bits(PIXMAN_r5g6b5, kScreenW, kScreenH,
+                                                reinterpret_cast<std::uint32_t*>(back.data()),
+                                                kScreenW * kBytesPerPixel));
+    // pixman maps target pixels to source pixels: a factor of one half.
+    pixman_transform_t half;
+    pixman_transform_init_scale(&half, pixman_double_to_fixed(0.5), pixman_double_to_fixed(0.5));
+    pixman_image_set_transform(source.get(), &half);
+    pixman_image_set_filter(source.get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_SRC, source.get(), nullptr, target.get(), 0, 0, 0, 0, 0, 0,
+                                 kScreenW, kScreenH);
+        benchmark::DoNotOptimize(back.data());
+    }
+    state.SetBytesProcessed(state.iterations() * kScreenW * kScreenH * kBytesPerPixel);
+}
+
+}  // namespace
+
+BENCHMARK(presentOurs)->Name("present_scale_2x/ours");
+BENCHMARK(presentReference)->Name("present_scale_2x/reference");
