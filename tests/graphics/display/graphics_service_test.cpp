@@ -302,6 +302,16 @@ TEST_F(DisplayTest, FramesOnASoftwareSurfaceAreTheRenderersAndAreNotPresented) {
     EXPECT_NE(createSurface(SURFACE_KIND_DIRECTDRAW, 1, 3), nullptr);
 }
 
+TEST_F(DisplayTest, AScaleThatIsNotPositiveLeavesTheScreenUnscaled) {
+    const DisplayAttribute zeroScale[] = {
+        {GRAPHICS_ATTR_SCALING, 1}, {GRAPHICS_ATTR_SCALE_X, 0}, {GRAPHICS_ATTR_SCALE_Y, 0xffff0000}, {0, 0}};
+    ASSERT_TRUE(graphics().init(zeroScale));
+    EXPECT_EQ(graphics().m_scaleX, DISPLAY_SCALE_ONE);
+    EXPECT_EQ(graphics().m_scaleY, DISPLAY_SCALE_ONE);
+    EXPECT_FALSE(screen().scaled());
+    EXPECT_EQ(m_device->m_touchScale.x, DISPLAY_SCALE_ONE);
+}
+
 TEST(DisplayScale, InverseOfTwoIsOneHalf) {
     EXPECT_EQ(computeInverseScale(0x10000, {0x20000, 0x10000}).x, 0x8000);
     EXPECT_EQ(computeInverseScale(0x10000, {0x20000, 0x10000}).y, 0x10000);
