@@ -30,6 +30,11 @@ public:
     UiNode(const UiNode&) = delete;
     UiNode& operator=(const UiNode&) = delete;
 
+    // Asks the platform for an off-screen layer of the size and format to paint through; this
+    // platform makes none, so the answer is false and the node draws straight to the screen.
+    // rect, when given with a non-zero width, is the part of the screen the layer covers.
+    virtual bool createLayer(std::int32_t kind, std::int32_t width, std::int32_t height, std::uint32_t format,
+                             const Rect16* rect);
     virtual void releaseLayer();
 
     // Called once when the node is pushed onto its flow; 0 = started. The arguments are the
@@ -50,6 +55,14 @@ public:
     virtual void setResult(std::int32_t code);
     virtual std::int32_t result() const { return m_result; }
     virtual void clearResult() { m_result = PAGE_RESULT_NONE; }
+
+    // The bracket around a paint: opens the frame on the graphics service, attaches the render
+    // context to the current surface with the states every page draws with, and enters the layer
+    // when there is one; endPaint undoes it in reverse.
+    virtual void beginPaint();
+    virtual void endPaint();
+    // Called at the end of beginPaint; a screen publishes its layer to the widgets here.
+    virtual void onBeginPaint() {}
 
     OffscreenLayer* layer() const { return m_layer.get(); }
     std::int32_t layerKind() const { return m_layerKind; }

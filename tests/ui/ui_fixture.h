@@ -1,21 +1,36 @@
-// The engine the UI tests run on, over the fake platform: the registry, pools, listener table and
-// frame clock of the runtime tests, and a resource manager over an archive that each test builds
-// with the packer's writers. Its resources are made by the program's own type table, except one
-// test type whose loading takes a set time on the fake clock.
+// The engines the UI tests run on, over the fake platform. UiTest: the registry, pools, listener
+// table and frame clock of the runtime tests, and a resource manager over an archive that each
+// test builds with the packer's writers; its resources are made by the program's own type table,
+// except one test type whose loading takes a set time on the fake clock. UiAppTest: GameApp
+// itself, started on the packed tessak.big, with the graphics service, the render context and
+// the fonts of the program, drawing 240 x 320 frames.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "app/resource_types.h"
 #include "core/io/input_stream.h"
+#include "core/io/memory_input_stream.h"
 #include "core/resources/archive.h"
+#include "core/resources/data_blob.h"
 #include "core/resources/resource_id.h"
 #include "core/resources/resource_manager.h"
+#include "core/runtime/device.h"
+#include "core/runtime/game_app.h"
 #include "core/runtime/runtime_fixture.h"
+#include "graphics/display/graphics_service.h"
+#include "graphics/draw/render_context.h"
+#include "graphics/pixels/pixel_format.h"
+#include "graphics/pixels/surface.h"
+#include "graphics/pixels/surface_resource.h"
 #include "pack/writers/archive_writer.h"
 #include "pack/writers/bytes.h"
 #include "pack/writers/index_writer.h"
@@ -112,5 +127,66 @@ inline ResourceResult UiTest::SlowResource::load(std::uint32_t id, InputStream* 
     if (stream != nullptr && s_clock != nullptr) s_clock->advance(stream->readU8());
     return ResourceResult::Loaded;
 }
+
+class UiAppTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const std::filesystem::path path =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tessak.big";
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << path;
+        m_platform.files.putFile(u"tessak.big",
+                                 Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        beforeStart();
+        m_device = createDevice();
+        m_app = createGameApp();
+        ASSERT_TRUE(m_app->init());
+        m_context = getRenderContext();
+        ASSERT_NE(m_context, nullptr);
+    }
+
+    void TearDown() override {
+        m_app->shutdown();
+        m_app.reset();
+        m_device.reset();
+    }
+
+    // Files to put beside the program before it starts ("softkey.conf", "device.conf").
+    virtual void beforeStart() {}
+
+    // A w x h r5g6b5 image of one colour, registered under the name; null when it cannot be made.
+    Surface* makeImage(const char* name, std::int32_t w, std::int32_t h, std::uint16_t colour) {
+        Bytes list;
+        for (const std::uint32_t word : {std::uint32_t{SURFACE_ATTR_WIDTH}, static_cast<std::uint32_t>(w),
+                                         std::uint32_t{SURFACE_ATTR_HEIGHT}, static_cast<std::uint32_t>(h),
+                                         std::uint32_t{SURFACE_ATTR_COLOR_FORMAT}, pf::r5g6b5})
+            pack::putU32(list, word);
+        MemoryInputStream stream;
+        stream.attach(list.data(), static_cast<std::uint32_t>(list.size()));
+        std::unique_ptr<Resource> resource;
+        if (!m_app->m_resourceManager->handlerFactory()->create(RES_TYPE_SURFACE_SW_0, resource))
+            return nullptr;
+        Resource* added = nullptr;
+        loadAndAddResource(std::move(resource), resourceIdForName(name), &stream, RES_TYPE_SURFACE_SW_0,
+                           added);
+        Surface* surface = payloadOf<ImageResource>(added);
+        if (surface == nullptr) return nullptr;
+        const SurfaceLock lock(*surface);
+        if (!lock.locked()) return nullptr;
+        for (std::int32_t y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<std::uint16_t*>(lock.pixels() + y * lock.pitch());
+            std::fill(row, row + w, colour);
+        }
+        return surface;
+    }
+
+    // The frame the widgets draw into, 240 x 320.
+    Surface* frame() { return getGraphicsService()->getCurrentSurface(); }
+
+    FakePlatform m_platform;
+    std::unique_ptr<Device> m_device;
+    std::unique_ptr<GameApp> m_app;
+    RenderContext* m_context = nullptr;
+};
 
 }  // namespace ui_test

@@ -1,0 +1,177 @@
+// Widget: the base of the retained-mode toolkit. A screen owns a tree of widgets; each lays itself
+// out lazily (the parent decides the bounds, the child reports its preferred size), redraws only
+// when invalidated, routes events by their 32-bit code, and reports notifications up the tree,
+// where the root turns select and back into posted page events.
+#pragma once
+
+#include <cstdint>
+
+#include "core/base/containers.h"
+#include "core/base/object.h"
+#include "core/runtime/event.h"
+
+inline constexpr std::uint32_t TYPE_WIDGET = 0x361f2124;
+
+// Attributes: what a widget may do.
+inline constexpr std::uint32_t WIDGET_ATTR_TRANSPARENT = 0x1;  // no background fill
+inline constexpr std::uint32_t WIDGET_ATTR_FOCUSABLE = 0x2;    // may take the focus
+inline constexpr std::uint32_t WIDGET_ATTR_SELECTABLE = 0x4;   // may be highlighted and selected
+
+// State flags: what a widget is now.
+inline constexpr std::uint32_t WIDGET_VISIBLE = 0x1;
+inline constexpr std::uint32_t WIDGET_ENABLED = 0x2;
+inline constexpr std::uint32_t WIDGET_FOCUSED = 0x4;
+inline constexpr std::uint32_t WIDGET_HIGHLIGHTED = 0x8;
+inline constexpr std::uint32_t WIDGET_DIRTY = 0x10;
+inline constexpr std::uint32_t WIDGET_LAYOUT_DIRTY = 0x100;
+inline constexpr std::uint32_t WIDGET_IN_LAYOUT = 0x200;
+inline constexpr std::uint32_t WIDGET_DRAWING = 0x1000;
+// A new widget lays out and draws on its first render.
+inline constexpr std::uint32_t WIDGET_STATE_INITIAL =
+    WIDGET_VISIBLE | WIDGET_ENABLED | WIDGET_DIRTY | WIDGET_LAYOUT_DIRTY;
+
+// A preferred size that leaves the extent to the parent.
+inline constexpr std::int32_t WIDGET_NO_PREFERENCE = -100;
+
+// What a child tells its parent (Widget::notifyParent, Widget::onChildNotify).
+enum NotifyKind : std::int32_t {
+    NOTIFY_LAYOUT = 1,  // a child's layout changed
+    NOTIFY_REDRAW = 2,  // a child needs drawing
+    NOTIFY_SCROLL = 3,  // a: SCROLL_UP or SCROLL_DOWN, b: pixels; scroll the child into view
+    NOTIFY_SELECT = 4,  // a: the key (GAME_KEY_SELECT for a tap) or a list's item; b: a widget handle
+    NOTIFY_BACK = 5,    // a: the key (GAME_KEY_BACK) or a list's item; b: a widget handle
+    NOTIFY_AUX = 6,     // passed through; nothing in the toolkit sends it
+};
+
+inline constexpr std::int32_t SCROLL_UP = 1;
+inline constexpr std::int32_t SCROLL_DOWN = 2;
+
+// The two calls of a draw hook around a widget's own drawing.
+inline constexpr std::int32_t DRAW_PHASE_BEFORE = 1;
+inline constexpr std::int32_t DRAW_PHASE_AFTER = 2;
+
+// The point of a pointer event's b: x in the low 16 bits, y in the high 16, in screen pixels.
+inline constexpr std::uint32_t POINTER_COORDINATE_MASK = 0xffff;
+inline constexpr int POINTER_Y_SHIFT = 16;
+
+struct PointerPoint {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+};
+
+constexpr PointerPoint pointerPoint(std::int32_t b) {
+    const auto packed = static_cast<std::uint32_t>(b);
+    return {static_cast<std::int16_t>(packed & POINTER_COORDINATE_MASK),
+            static_cast<std::int16_t>(packed >> POINTER_Y_SHIFT)};
+}
+
+constexpr std::int32_t packPointerPoint(std::int32_t x, std::int32_t y) {
+    return static_cast<std::int32_t>((static_cast<std::uint32_t>(x) & POINTER_COORDINATE_MASK) |
+                                     static_cast<std::uint32_t>(y) << POINTER_Y_SHIFT);
+}
+
+class Widget;
+
+using DrawHook = void (*)(Widget& widget, std::int32_t phase, void* argument);
+
+// The callback of every widget's listener: the event's code and first two integer parameters (0
+// where it has none) go to Widget::handleEvent of the owner.
+std::int32_t widgetEventCallback(Event& event, EventListener& listener);
+
+class Widget : public Object {
+public:
+    // Subscribes the widget's listener to EVENT_SCREEN_RESIZED.
+    Widget();
+    ~Widget() override;
+    Widget(const Widget&) = delete;
+    Widget& operator=(const Widget&) = delete;
+
+    // The widget in screen coordinates, cut to its parent's screen rectangle, recursively.
+    virtual void screenRect(Rect16& out) const;
+    // The part of the widget that shows, in its own coordinates.
+    virtual void visibleLocalRect(Rect16& out) const;
+    // Where the widget and its parent's content sit on the screen, asked on behalf of child (null
+    // when the widget asks for itself): the root's bounds, the parent's content origin, and the
+    // origin this widget gives its own children. A scrolling container subtracts its offset from
+    // the origin it hands down.
+    virtual void childOrigin(const Widget* child, Rect16& rootRect, std::int32_t& parentX,
+                             std::int32_t& parentY, std::int32_t& originX, std::int32_t& originY) const;
+    // Layout and redraw requests travel up as the parent's own invalidation; the other kinds
+    // reach the parent's onChildNotify while the parent is visible.
+    virtual std::int32_t notifyParent(std::int32_t kind, std::int32_t a, std::int32_t b);
+    // Measures the preferred size and, in containers, places the children.
+    virtual void layout() {}
+    // Draws in the widget's own coordinates.
+    virtual void draw() {}
+    // Both flag the widget and tell the parent; while the widget lays itself out (or draws
+    // itself) the request is ignored, so that work does not re-dirty it.
+    virtual std::int32_t invalidateLayout();
+    virtual std::int32_t invalidate();
+    virtual std::int32_t onScreenChanged(std::uint32_t code, std::int32_t a, std::int32_t b);
+    virtual std::int32_t tick(std::int32_t elapsedMs);
+    virtual std::int32_t onNavigationKey(std::uint32_t code, std::int32_t a, std::int32_t b);
+    virtual std::int32_t onKeyCode(std::uint32_t code, std::int32_t a, std::int32_t b);
+    // Pointer events carry the point in b: x in the low 16 bits, y in the high 16, screen pixels.
+    virtual std::int32_t onPointer(std::uint32_t code, std::int32_t a, std::int32_t b);
+    // Stylus events pack x in bits 0-13 and y in bits 14-27.
+    virtual std::int32_t onStylus(std::uint32_t code, std::int32_t a, std::int32_t b);
+    virtual std::int32_t onOtherEvent(std::uint32_t code, std::int32_t a, std::int32_t b);
+    virtual std::int32_t onChildNotify(std::int32_t kind, std::int32_t a, std::int32_t b);
+
+    // Routes the event to the operation its code belongs to; codes without a route reach
+    // onOtherEvent only while the widget is visible.
+    std::int32_t handleEvent(std::uint32_t code, std::int32_t a, std::int32_t b);
+    // Brings the layout up to date, then draws the widget when it is visible, enabled and dirty,
+    // clipped to its screen rectangle and translated to its position. 1 when it drew.
+    std::int32_t render();
+    // 1 when a layout ran.
+    std::int32_t layoutIfNeeded();
+    // Each brings the layout up to date first.
+    std::int32_t getPreferredWidth();
+    std::int32_t getPreferredHeight();
+    const Rect16& getLaidOutBounds();
+
+    // Relative to the parent's content origin; flags the widget for layout.
+    void setBounds(const Rect16& bounds);
+    const Rect16& bounds() const { return m_bounds; }
+    void setVisible(bool on);
+    void setEnabled(bool on);
+    bool isVisible() const { return (m_state & WIDGET_VISIBLE) != 0; }
+    bool isEnabled() const { return (m_state & WIDGET_ENABLED) != 0; }
+    void setId(std::uint32_t id) { m_id = id; }
+    std::uint32_t getId() const { return m_id; }
+    void setParent(Widget* parent) { m_parent = parent; }
+    Widget* parent() const { return m_parent; }
+    void setDrawHook(DrawHook hook, void* argument);
+    void requestRedraw() { invalidate(); }
+    std::int32_t tickIfVisible(std::int32_t elapsedMs);
+
+    // The widget as a 32-bit event parameter: notifications and UI events name the widget they
+    // report this way (the run-time id of its listener, unique for the run; 0 without an engine).
+    std::int32_t handle() const { return static_cast<std::int32_t>(m_listener.m_id); }
+    std::uint32_t stateFlags() const { return m_state; }
+    std::uint32_t attributes() const { return m_attributes; }
+
+    // Posts (code, a, b) from the sender into the frame clock's root group, so that it is
+    // delivered at the start of the next frame; nothing is posted when no message can be had.
+    static void fireEvent(const Object* sender, std::uint32_t code, std::int32_t a, std::int32_t b);
+
+protected:
+    void setState(std::uint32_t flags, bool on);
+    void setAttribute(std::uint32_t attribute, bool on);
+    bool hasState(std::uint32_t flags) const { return (m_state & flags) == flags; }
+
+    EventListener m_listener;
+    // Set by owners to find a child again; 0 by default.
+    std::uint32_t m_id = 0;
+    std::uint32_t m_attributes = 0;
+    std::uint32_t m_state = WIDGET_STATE_INITIAL;
+    DrawHook m_drawHook = nullptr;
+    void* m_drawHookArgument = nullptr;
+    // The containing widget, borrowed; null for the root of a tree.
+    Widget* m_parent = nullptr;
+    Rect16 m_bounds;
+    // Written by layout; WIDGET_NO_PREFERENCE leaves the extent to the parent.
+    std::int32_t m_preferredWidth = 0;
+    std::int32_t m_preferredHeight = 0;
+};

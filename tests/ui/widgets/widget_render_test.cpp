@@ -1,0 +1,118 @@
+// Rendering a widget: the layout first, then the draw, clipped to the widget on the screen and
+// translated to its place, and only while the widget is visible, enabled and dirty.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/draw/render_context.h"
+#include "ui/ui_fixture.h"
+#include "ui/widgets/probe_control.h"
+#include "ui/widgets/widget.h"
+
+namespace {
+
+using ui_test::ProbeControl;
+
+class WidgetRenderTest : public ui_test::UiAppTest {
+protected:
+    void SetUp() override {
+        UiAppTest::SetUp();
+        m_context->attachTarget();
+    }
+    void TearDown() override {
+        m_context->detachTarget();
+        UiAppTest::TearDown();
+    }
+
+    // The translation of the top matrix, in whole pixels.
+    std::pair<std::int32_t, std::int32_t> translation() {
+        const std::int32_t* t = nullptr;
+        m_context->getMatrix(nullptr, &t);
+        return {t[0] >> 16, t[1] >> 16};
+    }
+};
+
+TEST_F(WidgetRenderTest, DrawsClippedToItsScreenRectangleAndTranslatedToItsPlace) {
+    ProbeControl root;
+    ProbeControl child;
+    child.setParent(&root);
+    root.setBounds({10, 20, 100, 100});
+    child.setBounds({50, 60, 80, 80});
+
+    Rect16 clip;
+    std::pair<std::int32_t, std::int32_t> origin;
+    child.m_onDraw = [&] {
+        clip = m_context->getClipRect();
+        origin = translation();
+    };
+    root.m_onDraw = [&] {
+        EXPECT_EQ(translation(), std::make_pair(10, 20));
+        child.render();
+    };
+    const Rect16 before = m_context->getClipRect();
+    EXPECT_EQ(root.render(), 1);
+    EXPECT_EQ(child.m_draws, 1);
+    // The child at (60, 80) on the screen, cut to the root's (10, 20, 100, 100).
+    EXPECT_EQ(clip.x, 60);
+    EXPECT_EQ(clip.y, 80);
+    EXPECT_EQ(clip.w, 50);
+    EXPECT_EQ(clip.h, 40);
+    EXPECT_EQ(origin, std::make_pair(60, 80)) << "the root's translation and then the child's";
+    EXPECT_EQ(translation(), std::make_pair(0, 0));
+    const Rect16 after = m_context->getClipRect();
+    EXPECT_EQ(after.w, before.w) << "the clip is put back";
+    EXPECT_EQ(after.h, before.h);
+}
+
+TEST_F(WidgetRenderTest, AWidgetDrawsOnlyWhileVisibleEnabledAndDirty) {
+    ProbeControl probe;
+    probe.setBounds({0, 0, 10, 10});
+    // Setting the bounds flagged a layout, which the render runs before it draws.
+    probe.m_onDraw = [&] { EXPECT_EQ(probe.m_layouts, 1); };
+    EXPECT_EQ(probe.render(), 1);
+    EXPECT_EQ(probe.render(), 0) << "clean";
+    probe.requestRedraw();
+    EXPECT_EQ(probe.render(), 1);
+
+    probe.setVisible(false);
+    EXPECT_EQ(probe.render(), 0);
+    probe.setVisible(true);
+    probe.setEnabled(false);
+    probe.setBounds({0, 0, 20, 20});
+    EXPECT_EQ(probe.render(), 0);
+    EXPECT_EQ(probe.m_layouts, 2) << "a hidden or disabled widget still lays out";
+    EXPECT_EQ(probe.m_draws, 2);
+}
+
+TEST_F(WidgetRenderTest, InvalidatingWhileDrawingLeavesTheWidgetClean) {
+    ProbeControl parent;
+    ProbeControl probe;
+    probe.setParent(&parent);
+    probe.layoutIfNeeded();
+    parent.render();
+    probe.m_onDraw = [&] { EXPECT_EQ(probe.invalidate(), 0); };
+    EXPECT_EQ(probe.render(), 1);
+    EXPECT_EQ(probe.stateFlags() & (WIDGET_DIRTY | WIDGET_DRAWING), 0u);
+    EXPECT_EQ(parent.stateFlags() & WIDGET_DIRTY, 0u) << "the ignored request did not travel up";
+    EXPECT_EQ(probe.render(), 0);
+}
+
+TEST_F(WidgetRenderTest, TheDrawHookRunsBeforeAndAfterTheDraw) {
+    ProbeControl probe;
+    std::vector<std::string> order;
+    probe.m_onDraw = [&] { order.emplace_back("draw"); };
+    struct Hook {
+        std::vector<std::string>* order;
+    } hook{&order};
+    probe.setDrawHook(
+        [](Widget&, std::int32_t phase, void* argument) {
+            static_cast<Hook*>(argument)->order->push_back(phase == DRAW_PHASE_BEFORE ? "before" : "after");
+        },
+        &hook);
+    probe.render();
+    EXPECT_EQ(order, (std::vector<std::string>{"before", "draw", "after"}));
+}
+
+}  // namespace
