@@ -24,6 +24,7 @@
 #include "core/runtime/task.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/draw/render_context.h"
+#include "graphics/text/font_registry.h"
 
 namespace {
 
@@ -120,7 +121,8 @@ bool GameApp::init() {
     getCrc32Service();
     getPropertiesService();
     getSessionState();
-    // Then the settings, the saved game and the font registry.
+    // The settings and the saved game join here.
+    getFontRegistry();
     if (!startGraphics()) return false;
 
     m_soundEffects.reset(new (std::nothrow) SoundEffectPlayer());
@@ -150,8 +152,9 @@ void GameApp::unregisterCoreObjects() {
 }
 
 void GameApp::shutdown() {
-    // The app flow and the font registry are released here first, once they exist.
+    // The app flow goes first (its pages hold fonts), then the fonts with their glyph sheets.
     m_appFlow.reset();
+    delete getFontRegistry();
     if (RenderContext* context = m_renderContext) {
         context->close();
         delete context;

@@ -75,8 +75,13 @@ std::int32_t GameApp::onEvent(std::uint32_t code, std::int32_t a, [[maybe_unused
                 m_resourceManager->m_showStringIds =
                     getPropertiesService()->m_table.getBool(PROPERTY_TEST_LOCALISATION);
             }
-            // Then, as their services join: the saved orientation, the sound settings, the sprite
-            // bank, and the app flow entered (into the triple-buffer surface when that is on).
+            // Then, as their services join: the saved orientation and the sound settings.
+            {
+                // With triple buffering the pages are entered drawing into its surface, made here.
+                Surface* buffer = enterTripleBuffer(*this);
+                // The sprite bank is initialised and the app flow entered here.
+                leaveTripleBuffer(*this, buffer, false);
+            }
             return 1;
         case EVENT_EXIT:
             // The app flow is left and the sprite bank unloaded here.
@@ -107,6 +112,13 @@ std::int32_t GameApp::onEvent(std::uint32_t code, std::int32_t a, [[maybe_unused
             // The app flow hears of it here first.
             if (m_exitOnClamshell) m_exitRequested = true;
             return 0;
+        case EVENT_SCREEN_RESIZED: {
+            // The pages hear of the new size drawing into the triple-buffer surface, when that is on.
+            Surface* buffer = enterTripleBuffer(*this);
+            // The app flow is told here.
+            leaveTripleBuffer(*this, buffer, false);
+            return 0;
+        }
         case EVENT_EXTERNAL:
             return 0;
         default:

@@ -1,15 +1,41 @@
 // GameApp's frame: the update and the render that the frame clock runs on every full frame.
+#include <cstdint>
+
+#include "app/game_app.h"
 #include "audio/sound_service.h"
 #include "core/runtime/application.h"
 #include "core/runtime/device.h"
 #include "core/runtime/frame_clock.h"
 #include "core/runtime/game_app.h"
 #include "graphics/display/graphics_service.h"
+#include "graphics/draw/render_context.h"
+#include "graphics/draw/triple_buffer.h"
+#include "graphics/pixels/surface.h"
+
+Surface* enterTripleBuffer(GameApp& app) {
+    if (!app.m_tripleBufferingEnabled || app.m_graphics == nullptr) return nullptr;
+    app.m_tripleBufferScreen = app.m_graphics->getCurrentSurface();
+    Surface* buffer = getTripleBufferSurface();
+    if (buffer != nullptr) buffer->makeCurrent();
+    return buffer;
+}
+
+void leaveTripleBuffer(GameApp& app, Surface* buffer, bool copy) {
+    if (!app.m_tripleBufferingEnabled) return;
+    if (app.m_tripleBufferScreen != nullptr) app.m_tripleBufferScreen->makeCurrent();
+    RenderContext* context = app.m_renderContext;
+    if (!copy || buffer == nullptr || context == nullptr) return;
+    context->pushMatrix();
+    context->drawImage(buffer, FLIP_NONE, nullptr);
+    context->popMatrix();
+}
 
 void GameApp::update() {
-    // The app flow is updated here with the frame's milliseconds, drawing into the triple-buffer
-    // surface when that is on; the sound service follows it, ending the sounds that have finished.
+    Surface* buffer = enterTripleBuffer(*this);
+    // The app flow is updated here with the frame's milliseconds; the sound service follows it,
+    // ending the sounds that have finished.
     if (SoundService* sound = getSoundService()) sound->update(m_frameClock->m_frameMs);
+    leaveTripleBuffer(*this, buffer, true);
     if (m_exitRequested) {
         if (Device* device = getDevice()) device->quit();
     }
@@ -19,7 +45,18 @@ void GameApp::render() {
     // While another window has the screen the frame's update has run, but nothing is drawn.
     const Application* host = Application::current();
     if (host != nullptr && !host->isForeground()) return;
-    // The app flow paints into the screen here (through the triple-buffer surface when that is on).
-    if (GraphicsService* graphics = m_graphics) graphics->present(0, 0);
+    GraphicsService* graphics = m_graphics;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    if (Surface* screen = graphics != nullptr ? graphics->getCurrentSurface() : nullptr) {
+        screen->getSize(width, height);
+    }
+    Surface* buffer = enterTripleBuffer(*this);
+    // The app flow paints here.
+    leaveTripleBuffer(*this, buffer, true);
+    if (buffer != nullptr && m_renderContext != nullptr) {
+        m_renderContext->setClip(0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height));
+    }
+    if (graphics != nullptr) graphics->present(0, 0);
     // A screen kept in a copy mode has the flow redraw here.
 }

@@ -13,6 +13,7 @@
 #include "core/resources/bank.h"
 #include "core/resources/resource_id.h"
 #include "pack/writers/archive_writer.h"
+#include "pack/writers/font_writer.h"
 #include "pack/writers/image_writer.h"
 #include "pack/writers/index_writer.h"
 #include "pack/writers/properties_writer.h"
@@ -41,17 +42,32 @@ struct PackedEntry {
 
 using PackResult = std::optional<PackedEntry>;
 
+// An entry that a source packs beside its own, under an id its manifest entry names.
+struct SideEntry {
+    std::uint32_t id = 0;
+    std::uint32_t type = 0;
+    Bytes data;
+};
+
 class EntryContext {
 public:
     EntryContext(std::filesystem::path path, std::string& error) : m_path(std::move(path)), m_error(error) {}
     EntryContext(std::filesystem::path path, std::string& error, YAML::Node entry,
-                 std::filesystem::path spanDir)
-        : m_path(std::move(path)), m_error(error), m_entry(std::move(entry)), m_spanDir(std::move(spanDir)) {}
+                 std::filesystem::path spanDir, std::vector<SideEntry>& sideEntries)
+        : m_path(std::move(path)),
+          m_error(error),
+          m_entry(std::move(entry)),
+          m_spanDir(std::move(spanDir)),
+          m_sideEntries(&sideEntries) {}
     const std::filesystem::path& path() const { return m_path; }
     // The entry's own line in the manifest, for kinds that take more than a source.
     const YAML::Node& entry() const { return m_entry; }
     // Where the build put the assembled span programs; empty when the packer was not told.
     const std::filesystem::path& spanDir() const { return m_spanDir; }
+    // Another entry the source packs into, under an id the manifest line gives.
+    void addSideEntry(std::uint32_t id, std::uint32_t type, Bytes data) const {
+        if (m_sideEntries != nullptr) m_sideEntries->push_back(SideEntry{id, type, std::move(data)});
+    }
     std::nullopt_t fail(const std::string& why) const {
         m_error = m_path.filename().string() + ": " + why;
         return std::nullopt;
@@ -65,6 +81,7 @@ private:
     std::string& m_error;
     YAML::Node m_entry;
     std::filesystem::path m_spanDir;
+    std::vector<SideEntry>* m_sideEntries = nullptr;
 };
 
 std::optional<std::string> readFile(const std::filesystem::path& path) {
@@ -413,11 +430,51 @@ PackResult packSpanProgram(const EntryContext& context) {
     return PackedEntry{RES_TYPE_SPAN_PROGRAM, std::move(*record), false, std::nullopt};
 }
 
+// A bitmap font: its metrics are the entry itself; the glyph sheet is two entries beside it, the
+// image's attribute list under `sheet` and its PNG under `sheet_png`. `colors` may give the
+// source's pixel characters other colours, so that one grid serves fonts of several colours.
+PackResult packFont(const EntryContext& context) {
+    constexpr std::uint32_t kSheetWidth = 128;
+    const std::optional<std::uint32_t> sheetId = parseNumber(context.entry()["sheet"]);
+    const std::optional<std::uint32_t> pngId = parseNumber(context.entry()["sheet_png"]);
+    if (!sheetId || !pngId)
+        return context.fail(context.entry(), "a font needs the ids of its sheet and sheet_png");
+    const std::optional<std::string> text = readFile(context.path());
+    if (!text) return context.fail("cannot be read");
+    std::string why;
+    std::optional<FontSource> source = parseFontSource(*text, &why);
+    if (!source) return context.fail(why);
+    if (const YAML::Node colors = context.entry()["colors"]) {
+        if (!colors.IsMap()) return context.fail(colors, "colors maps pixel characters to RGB hex colours");
+        for (const auto& pair : colors) {
+            const std::string pixel = pair.first.as<std::string>();
+            const auto found = pixel.size() == 1 ? source->colors.find(pixel[0]) : source->colors.end();
+            const std::string rgb = pair.second.as<std::string>();
+            char* end = nullptr;
+            const unsigned long value = std::strtoul(rgb.c_str(), &end, 16);
+            if (found == source->colors.end() || rgb.size() != 6 || end != rgb.c_str() + rgb.size()) {
+                return context.fail(pair.first, "colors gives a colour of the source six hex digits");
+            }
+            found->second = static_cast<std::uint32_t>(value);
+        }
+    }
+    std::optional<BuiltFont> font = buildFont(*source, kSheetWidth, &why);
+    if (!font) return context.fail(why);
+    std::optional<Bytes> metrics = fontMetrics(font->metrics, &why);
+    std::optional<Bytes> png = pngData(fontSheetPng(font->sheet), &why);
+    if (!metrics || !png) return context.fail(why);
+    const ImageAttribute sheet[] = {{IMAGE_KEY_DATA, *pngId}};
+    context.addSideEntry(*sheetId, IMAGE_TYPE_AUTOMATIC, imageAttributeList(sheet));
+    context.addSideEntry(*pngId, IMAGE_DATA_PNG, std::move(*png));
+    return PackedEntry{kDataBlobType, std::move(*metrics), false, std::nullopt};
+}
+
 using Packer = PackResult (*)(const EntryContext&);
 
 // The kinds of source an entry can be packed from.
 const std::map<std::string, Packer>& packers() {
     static const std::map<std::string, Packer> table = {
+        {"font", packFont},
         {"image", packImage},
         {"index", packIndex},
         {"png", packPng},
@@ -500,7 +557,8 @@ bool packEntries(const std::filesystem::path& contentDir, const std::filesystem:
             manifestContext.fail(entry, label + " needs a known kind and a source");
             return false;
         }
-        const EntryContext context(contentDir / source.as<std::string>(), error, entry, spanDir);
+        std::vector<SideEntry> sideEntries;
+        const EntryContext context(contentDir / source.as<std::string>(), error, entry, spanDir, sideEntries);
         if (!std::filesystem::exists(context.path())) {
             manifestContext.fail(entry, label + ": " + context.path().string() + " is missing");
             return false;
@@ -517,6 +575,17 @@ bool packEntries(const std::filesystem::path& contentDir, const std::filesystem:
         if (!writer.add(*id, packed->type, std::move(packed->data), layout)) {
             manifestContext.fail(entry, label + ": the id is taken or outside 1 to 32767");
             return false;
+        }
+        for (SideEntry& side : sideEntries) {
+            if (side.type == IMAGE_TYPE_AUTOMATIC) images[side.id] = storedImageAttributes(side.data);
+            if (side.type == IMAGE_DATA_PNG) {
+                if (const auto size = pngSize(side.data)) pngSizes[side.id] = *size;
+            }
+            if (!writer.add(side.id, side.type, std::move(side.data))) {
+                manifestContext.fail(
+                    entry, label + ": id " + std::to_string(side.id) + " is taken or outside 1 to 32767");
+                return false;
+            }
         }
         if (packed->type == TYPE_RESOURCE_BANK) banks[*id] = packed->isTextBank;
         if (packed->index) {

@@ -38,6 +38,17 @@ inline constexpr std::uint32_t VERTEX_TYPE_BYTE = 0x0002f978;
 inline constexpr std::uint32_t VERTEX_TYPE_SHORT = 0x003f9726;
 inline constexpr std::uint32_t VERTEX_TYPE_FIXED = 0x0030ee34;
 
+// What drawArrays draws: each vertex pair a line, the vertices one convex polygon, or each vertex
+// pair two opposite corners of a filled rectangle.
+inline constexpr std::uint32_t PRIM_LINES = 1;
+inline constexpr std::uint32_t PRIM_TRIANGLES = 2;
+inline constexpr std::uint32_t PRIM_RECTS = 3;
+
+// drawImage's mirroring.
+inline constexpr std::uint32_t FLIP_NONE = 0;
+inline constexpr std::uint32_t FLIP_X = 0x1;
+inline constexpr std::uint32_t FLIP_Y = 0x2;
+
 // The hint open gives.
 inline constexpr std::int32_t RENDER_HINT_OPEN = 2;
 
