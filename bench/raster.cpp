@@ -74,7 +74,7 @@ void ours(benchmark::State& st) {
     for (auto _ : st) {
         // What drawImage's rasteriser path does for one image.
         beginDraw(*state, FRAME_W, FRAME_H);
-        setClipRect(*state, 0, 0, FRAME_W, FRAME_H);
+        setRasterClip(*state, 0, 0, FRAME_W, FRAME_H);
         bindTargetBuffers(*state, target);
         bindSourceImage(*state, pf::r5g6b5, reinterpret_cast<const std::uint8_t*>(s.image.data()), 2 * IMAGE,
                         IMAGE, IMAGE, nullptr);

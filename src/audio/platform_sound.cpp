@@ -149,9 +149,12 @@ bool PlatformEffectChannel::requeue() {
            m_device->write(m_stream, m_buffer) == platform::WAVE_OK;
 }
 
+// A short sound may have played to its end on the device's thread before the write returns: the
+// state moves to playing only if the callback has not finished it meanwhile.
 std::int32_t PlatformEffectChannel::play() {
+    const std::int32_t before = state();
     if (writeBuffer() == 0) return 0;
-    setState(CHANNEL_PLAYING);
+    changeState(before, CHANNEL_PLAYING);
     return 1;
 }
 

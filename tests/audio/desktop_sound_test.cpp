@@ -52,7 +52,26 @@ Samples readSamples(const std::string& file) {
     return samples;
 }
 
-class DesktopSoundTest : public AudioTest {};
+class DesktopSoundTest : public AudioTest {
+protected:
+    // The desktop device in place of the fake for one block. Leaving it, also when an assertion
+    // ends the block early, stops every channel while its device still stands.
+    class DeviceInUse {
+    public:
+        DeviceInUse(DesktopSoundTest& test, platform::WaveOut& device) : m_test(test) {
+            platform::current().waveOut = &device;
+        }
+        ~DeviceInUse() {
+            m_test.sound().stopEffect(SOUND_ALL_CHANNELS);
+            platform::current().waveOut = &m_test.m_platform.waveOut;
+        }
+        DeviceInUse(const DeviceInUse&) = delete;
+        DeviceInUse& operator=(const DeviceInUse&) = delete;
+
+    private:
+        DesktopSoundTest& m_test;
+    };
+};
 
 TEST_F(DesktopSoundTest, SoundsEndAndLoopFromTheAudioThread) {
     const std::string file =
@@ -64,7 +83,7 @@ TEST_F(DesktopSoundTest, SoundsEndAndLoopFromTheAudioThread) {
     {
         DiskAudio disk(file);
         platform::sdl::SdlWaveOut device;
-        platform::current().waveOut = &device;
+        const DeviceInUse inUse(*this, device);
         sound().setEffectsEnabled(true);
         sound().setVolume(SOUND_VOLUME_MAX);
 
@@ -81,7 +100,6 @@ TEST_F(DesktopSoundTest, SoundsEndAndLoopFromTheAudioThread) {
         EXPECT_TRUE(sound().isEffectPlaying(handle));
         sound().stopEffect(handle);
         EXPECT_EQ(sound().effects().count(), 0);
-        platform::current().waveOut = &m_platform.waveOut;
     }
     const Samples played = readSamples(file);
     std::filesystem::remove(file);

@@ -178,6 +178,23 @@ TEST_F(SoundServiceTest, PausingASoundThatHasEndedLeavesItEnded) {
     EXPECT_EQ(sound().effects().count(), 0);
 }
 
+// The device's thread may play a short sound to its end before the start that queued it has
+// returned; the start must not then mark it playing again, or it would never be reaped.
+TEST_F(SoundServiceTest, ASoundThatEndsBeforeItsStartReturnsStaysEnded) {
+    waveOut().playOnWrite(static_cast<std::uint32_t>(kShort.size()));
+    const std::int32_t handle = sound().playEffect(m_sound.get(), false, 0);
+    ASSERT_NE(handle, SOUND_NO_CHANNEL);
+    EXPECT_EQ(lastStream().played, kShort);
+    EXPECT_FALSE(sound().isEffectPlaying(handle));
+    sound().update(60);
+    EXPECT_EQ(sound().effects().count(), 0);
+    EXPECT_EQ(waveOut().openStreams(), 0);
+
+    // A looping sound goes round and keeps playing.
+    const std::int32_t looped = sound().playEffect(m_sound.get(), true, 0);
+    EXPECT_TRUE(sound().isEffectPlaying(looped));
+}
+
 TEST_F(SoundServiceTest, SuspendEndsEverythingAndResumeKeepsTheSwitches) {
     sound().playEffect(m_sound.get(), true, 0);
     sound().vibrate(1000, 0);

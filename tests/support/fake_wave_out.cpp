@@ -80,6 +80,11 @@ std::uint32_t FakeWaveOut::write(Stream stream, const platform::WaveBuffer& buff
     if (failing(WaveOp::Write, result)) return result;
     found->queue.push_back(buffer);
     ++found->writes;
+    if (m_playOnWrite != 0 && !m_playingOnWrite) {
+        m_playingOnWrite = true;
+        play(m_playOnWrite);
+        m_playingOnWrite = false;
+    }
     return platform::WAVE_OK;
 }
 

@@ -56,6 +56,9 @@ public:
     // Plays `frames` samples on every open stream that is not paused, as the device's thread
     // would: each buffer that ends goes back through the callback before the next one starts.
     void play(std::uint32_t frames);
+    // From now on each write plays `frames` samples before it returns, as when the device's thread
+    // runs the moment a buffer is queued, ahead of the writer's next step; 0 stops it.
+    void playOnWrite(std::uint32_t frames) { m_playOnWrite = frames; }
 
     // The call fails from now on with `result` (a device error, or the shell's for vibration).
     void failOn(WaveOp op, std::uint32_t result = platform::WAVE_ERROR);
@@ -79,6 +82,9 @@ private:
     std::vector<std::pair<WaveOp, std::uint32_t>> m_failures;
     bool m_vibrating = false;
     int m_vibrationStarts = 0;
+    std::uint32_t m_playOnWrite = 0;
+    // Set while a write plays, so that a loop written again from the callback does not recurse.
+    bool m_playingOnWrite = false;
 };
 
 }  // namespace fake

@@ -3,6 +3,8 @@
 // clipBlitRects and lines clipped by clipLineToRect.
 #pragma once
 
+#include <cstdint>
+
 #include "graphics/blit/blit_args.h"
 
 // Copies at whole-number scales: each source pixel becomes an sx x sy block, sx = the integer
@@ -27,6 +29,14 @@ void blitLineBlendR5G6B5(const BlitLineArgs& args);      // every pixel blended 
 void blitFillR5G6B5(const BlitFillArgs& args);
 void blitFillAlphaTestR5G6B5(const BlitFillArgs& args);  // nothing for alpha 0
 void blitFillBlendR5G6B5(const BlitFillArgs& args);      // every pixel blended with the alpha
+
+// The vectorised copies and fills exist in a baseline build and, on x86-64, an AVX2 build. The
+// machine's best build runs from the start; a caller may pick another that the machine runs, so
+// that both can be checked on a machine that has AVX2.
+enum class BlitBuild : std::uint8_t { Baseline, Avx2 };
+bool blitBuildRuns(BlitBuild build);
+bool selectBlitBuild(BlitBuild build);  // false, and nothing changes, when the machine cannot run it
+BlitBuild selectedBlitBuild();
 
 // Erases a routine's record type so that it can be registered.
 template <class Args, void (*Routine)(const Args&)>

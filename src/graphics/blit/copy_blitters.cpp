@@ -252,9 +252,9 @@ BLIT_INLINE void plainCopyScaled(const BlitCopyArgs& a, int sx, int sy) {
 
 constexpr int kDoubleScale = 2;
 
-// The vectorised bodies. Each is built in several versions and reached only through the plain
-// function of the same name below, so callers elsewhere see one ordinary symbol.
-BLIT_VECTOR_CLONES void blitCopyR5G6B5Vectorised(const BlitCopyArgs& a) {
+// The vectorised bodies. Each is built twice (BLIT_BUILDS) and reached only through the plain
+// function of the same name below, which runs the selected build.
+BLIT_INLINE void blitCopyR5G6B5Body(const BlitCopyArgs& a) {
     if (atUnitScale(a)) {
         plainCopyAtOne(a);
         return;
@@ -268,74 +268,84 @@ BLIT_VECTOR_CLONES void blitCopyR5G6B5Vectorised(const BlitCopyArgs& a) {
     }
 }
 
-BLIT_VECTOR_CLONES void blitCopyKeyedR5G6B5Vectorised(const BlitCopyArgs& a) {
+BLIT_INLINE void blitCopyKeyedR5G6B5Body(const BlitCopyArgs& a) {
     copyAnyScale<std::uint16_t>(a, SkipKey{});
 }
 
-BLIT_VECTOR_CLONES void blitAlphaTestA4R4G4B4ToR5G6B5Vectorised(const BlitCopyArgs& a) {
+BLIT_INLINE void blitAlphaTestA4R4G4B4ToR5G6B5Body(const BlitCopyArgs& a) {
     copyAnyScale<std::uint16_t>(a, AlphaTest4444{});
 }
 
-BLIT_VECTOR_CLONES void blitAlphaTestA8R8G8B8ToR5G6B5Vectorised(const BlitCopyArgs& a) {
+BLIT_INLINE void blitAlphaTestA8R8G8B8ToR5G6B5Body(const BlitCopyArgs& a) {
     copyAnyScale<std::uint32_t>(a, AlphaTest8888{});
 }
 
-BLIT_VECTOR_CLONES void blitBlendConstKeyedR5G6B5Vectorised(const BlitCopyArgs& a) {
+BLIT_INLINE void blitBlendConstKeyedR5G6B5Body(const BlitCopyArgs& a) {
     if (a.constAlpha == 0) return;
     copyUnitScaleOnly<std::uint16_t>(a, BlendConstSkipKey{a.constAlpha});
 }
 
-BLIT_VECTOR_CLONES void blitBlendA4R4G4B4ToR5G6B5Vectorised(const BlitCopyArgs& a) {
+BLIT_INLINE void blitBlendA4R4G4B4ToR5G6B5Body(const BlitCopyArgs& a) {
     copyUnitScaleOnly<std::uint16_t>(a, Blend4444{});
 }
 
-BLIT_VECTOR_CLONES void blitCopyPaletteToR5G6B5Vectorised(const BlitCopyArgs& a) {
+BLIT_INLINE void blitCopyPaletteToR5G6B5Body(const BlitCopyArgs& a) {
     copyUnitScaleOnly<std::uint8_t>(a, PaletteCopy{a.palette});
 }
 
-BLIT_VECTOR_CLONES void blitCopyPaletteKeyedToR5G6B5Vectorised(const BlitCopyArgs& a) {
+BLIT_INLINE void blitCopyPaletteKeyedToR5G6B5Body(const BlitCopyArgs& a) {
     copyUnitScaleOnly<std::uint8_t>(a, PaletteSkipKey{a.palette});
 }
 
-BLIT_VECTOR_CLONES void blitBlendConstPaletteKeyedToR5G6B5Vectorised(const BlitCopyArgs& a) {
+BLIT_INLINE void blitBlendConstPaletteKeyedToR5G6B5Body(const BlitCopyArgs& a) {
     if (a.constAlpha == 0) return;
     copyUnitScaleOnly<std::uint8_t>(a, PaletteBlendConstSkipKey{a.palette, a.constAlpha});
 }
 
+BLIT_BUILDS(blitCopyR5G6B5, BlitCopyArgs)
+BLIT_BUILDS(blitCopyKeyedR5G6B5, BlitCopyArgs)
+BLIT_BUILDS(blitAlphaTestA4R4G4B4ToR5G6B5, BlitCopyArgs)
+BLIT_BUILDS(blitAlphaTestA8R8G8B8ToR5G6B5, BlitCopyArgs)
+BLIT_BUILDS(blitBlendConstKeyedR5G6B5, BlitCopyArgs)
+BLIT_BUILDS(blitBlendA4R4G4B4ToR5G6B5, BlitCopyArgs)
+BLIT_BUILDS(blitCopyPaletteToR5G6B5, BlitCopyArgs)
+BLIT_BUILDS(blitCopyPaletteKeyedToR5G6B5, BlitCopyArgs)
+BLIT_BUILDS(blitBlendConstPaletteKeyedToR5G6B5, BlitCopyArgs)
+
 }  // namespace
 
 void blitCopyR5G6B5(const BlitCopyArgs& a) {
-    blitCopyR5G6B5Vectorised(a);
+    BLIT_RUN_SELECTED(blitCopyR5G6B5, BlitCopyArgs, a);
 }
 
 void blitCopyKeyedR5G6B5(const BlitCopyArgs& a) {
-    blitCopyKeyedR5G6B5Vectorised(a);
+    BLIT_RUN_SELECTED(blitCopyKeyedR5G6B5, BlitCopyArgs, a);
 }
 
 void blitAlphaTestA4R4G4B4ToR5G6B5(const BlitCopyArgs& a) {
-    blitAlphaTestA4R4G4B4ToR5G6B5Vectorised(a);
+    BLIT_RUN_SELECTED(blitAlphaTestA4R4G4B4ToR5G6B5, BlitCopyArgs, a);
 }
 
 void blitAlphaTestA8R8G8B8ToR5G6B5(const BlitCopyArgs& a) {
-    blitAlphaTestA8R8G8B8ToR5G6B5Vectorised(a);
+    BLIT_RUN_SELECTED(blitAlphaTestA8R8G8B8ToR5G6B5, BlitCopyArgs, a);
 }
 
 void blitBlendConstKeyedR5G6B5(const BlitCopyArgs& a) {
-    blitBlendConstKeyedR5G6B5Vectorised(a);
+    BLIT_RUN_SELECTED(blitBlendConstKeyedR5G6B5, BlitCopyArgs, a);
 }
 
 void blitBlendA4R4G4B4ToR5G6B5(const BlitCopyArgs& a) {
-    blitBlendA4R4G4B4ToR5G6B5Vectorised(a);
+    BLIT_RUN_SELECTED(blitBlendA4R4G4B4ToR5G6B5, BlitCopyArgs, a);
 }
 
 void blitCopyPaletteToR5G6B5(const BlitCopyArgs& a) {
-    blitCopyPaletteToR5G6B5Vectorised(a);
+    BLIT_RUN_SELECTED(blitCopyPaletteToR5G6B5, BlitCopyArgs, a);
 }
 
 void blitCopyPaletteKeyedToR5G6B5(const BlitCopyArgs& a) {
-    blitCopyPaletteKeyedToR5G6B5Vectorised(a);
+    BLIT_RUN_SELECTED(blitCopyPaletteKeyedToR5G6B5, BlitCopyArgs, a);
 }
 
 void blitBlendConstPaletteKeyedToR5G6B5(const BlitCopyArgs& a) {
-    blitBlendConstPaletteKeyedToR5G6B5Vectorised(a);
+    BLIT_RUN_SELECTED(blitBlendConstPaletteKeyedToR5G6B5, BlitCopyArgs, a);
 }

@@ -81,21 +81,25 @@ BLIT_INLINE void fillRect(const BlitFillArgs& a, const Op opIn) {
     }
 }
 
-// The vectorised bodies. Each is built in several versions and reached only through the plain
-// function of the same name below, so callers elsewhere see one ordinary symbol.
-BLIT_VECTOR_CLONES void blitFillR5G6B5Vectorised(const BlitFillArgs& a) {
+// The vectorised bodies. Each is built twice (BLIT_BUILDS) and reached only through the plain
+// function of the same name below, which runs the selected build.
+BLIT_INLINE void blitFillR5G6B5Body(const BlitFillArgs& a) {
     fillRect(a, Solid{argbTo565(colorAsArgb(a.colorFormat, a.color))});
 }
 
-BLIT_VECTOR_CLONES void blitFillAlphaTestR5G6B5Vectorised(const BlitFillArgs& a) {
+BLIT_INLINE void blitFillAlphaTestR5G6B5Body(const BlitFillArgs& a) {
     const std::uint32_t argb = colorAsArgb(a.colorFormat, a.color);
     if (alphaOf(argb) == 0) return;
     fillRect(a, Solid{argbTo565(argb)});
 }
 
-BLIT_VECTOR_CLONES void blitFillBlendR5G6B5Vectorised(const BlitFillArgs& a) {
+BLIT_INLINE void blitFillBlendR5G6B5Body(const BlitFillArgs& a) {
     fillRect(a, BlendWith(colorAsArgb(a.colorFormat, a.color)));
 }
+
+BLIT_BUILDS(blitFillR5G6B5, BlitFillArgs)
+BLIT_BUILDS(blitFillAlphaTestR5G6B5, BlitFillArgs)
+BLIT_BUILDS(blitFillBlendR5G6B5, BlitFillArgs)
 
 }  // namespace
 
@@ -114,13 +118,13 @@ void blitLineBlendR5G6B5(const BlitLineArgs& a) {
 }
 
 void blitFillR5G6B5(const BlitFillArgs& a) {
-    blitFillR5G6B5Vectorised(a);
+    BLIT_RUN_SELECTED(blitFillR5G6B5, BlitFillArgs, a);
 }
 
 void blitFillAlphaTestR5G6B5(const BlitFillArgs& a) {
-    blitFillAlphaTestR5G6B5Vectorised(a);
+    BLIT_RUN_SELECTED(blitFillAlphaTestR5G6B5, BlitFillArgs, a);
 }
 
 void blitFillBlendR5G6B5(const BlitFillArgs& a) {
-    blitFillBlendR5G6B5Vectorised(a);
+    BLIT_RUN_SELECTED(blitFillBlendR5G6B5, BlitFillArgs, a);
 }

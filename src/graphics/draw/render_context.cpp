@@ -292,12 +292,6 @@ DrawStates SoftwareRenderContext::deriveDrawStates(bool forPrimitives) const {
     return states;
 }
 
-// Drawing arrives with the rasteriser: until then neither primitives nor images reach the target.
-void SoftwareRenderContext::drawArrays(std::uint32_t /*primitive*/, std::int32_t /*first*/,
-                                       std::int32_t /*count*/) {}
-void SoftwareRenderContext::drawImage(Surface* /*source*/, std::uint32_t /*flip*/,
-                                      const Rect16* /*sourceRect*/) {}
-
 std::uint32_t blendKeyOf(bool blend, std::uint32_t blendFunc) {
     if (!blend || blendFunc > blendFuncValue(BlendFunc::OneOneAdd)) return BLEND_OFF;
     return blendFunc + 1;

@@ -38,16 +38,17 @@ inline constexpr std::uint32_t VERTEX_TYPE_BYTE = 0x0002f978;
 inline constexpr std::uint32_t VERTEX_TYPE_SHORT = 0x003f9726;
 inline constexpr std::uint32_t VERTEX_TYPE_FIXED = 0x0030ee34;
 
-// What drawArrays draws: each vertex pair a line, the vertices one convex polygon, or each vertex
-// pair two opposite corners of a filled rectangle.
-inline constexpr std::uint32_t PRIM_LINES = 1;
-inline constexpr std::uint32_t PRIM_TRIANGLES = 2;
-inline constexpr std::uint32_t PRIM_RECTS = 3;
+// What drawArrays draws of the vertex array.
+enum Primitive : std::uint32_t {
+    PRIM_LINES = 1,      // each vertex pair is a line
+    PRIM_TRIANGLES = 2,  // the vertices are one convex polygon
+    PRIM_RECTS = 3,      // each vertex pair gives two opposite corners of a filled rectangle
+};
 
-// drawImage's mirroring.
-inline constexpr std::uint32_t FLIP_NONE = 0;
-inline constexpr std::uint32_t FLIP_X = 0x1;
-inline constexpr std::uint32_t FLIP_Y = 0x2;
+// drawImage's flip bits.
+inline constexpr std::uint32_t FLIP_NONE = 0x0;
+inline constexpr std::uint32_t FLIP_X = 0x1;  // mirrored horizontally
+inline constexpr std::uint32_t FLIP_Y = 0x2;  // mirrored vertically
 
 // The hint open gives.
 inline constexpr std::int32_t RENDER_HINT_OPEN = 2;
@@ -264,6 +265,10 @@ public:
     SpanProgramSet* m_customSpanPrograms = nullptr;
 
 private:
+    // The routine for a blitter key, looked up only when the key differs from the last one.
+    BlitRoutine cachedBlitter(PixelFormat srcFormat, PixelFormat dstFormat, std::uint32_t keyMode,
+                              bool alphaTest, std::uint32_t blendKey, BlitKind kind);
+
     // The stack of an on/off group; null for the colour group.
     const StateStack<bool>* flagStack(RenderState group) const;
     StateStack<bool>* flagStack(RenderState group) {

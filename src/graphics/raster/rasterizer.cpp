@@ -218,7 +218,7 @@ void beginDraw(RasterizerState& state, std::int32_t targetWidth, std::int32_t ta
     block.vertexPoolUsed = 0;
 }
 
-void setClipRect(RasterizerState& state, std::int32_t x, std::int32_t y, std::int32_t width,
+void setRasterClip(RasterizerState& state, std::int32_t x, std::int32_t y, std::int32_t width,
                  std::int32_t height) {
     RasterizerStateBlock& block = state.m_block;
     block.clipX0 = toFixed(x);

@@ -56,7 +56,7 @@ void selectFillRoutines(RasterizerState& state);
 // height, word 1980 cleared, depth write and test off, and the vertex pool restarted.
 void beginDraw(RasterizerState& state, std::int32_t targetWidth, std::int32_t targetHeight);
 // The clip rectangle, given in whole pixels, as the state keeps it: 16.16 edges.
-void setClipRect(RasterizerState& state, std::int32_t x, std::int32_t y, std::int32_t width,
+void setRasterClip(RasterizerState& state, std::int32_t x, std::int32_t y, std::int32_t width,
                  std::int32_t height);
 
 // Binds the target's buffers, mapping them into the state's address space. False, with the

@@ -1,10 +1,16 @@
-// Pixel canvases and the plain per-pixel blend that the blitter tests check against.
+// Pixel canvases and the plain per-pixel blend that the blitter tests check against, and a
+// fixture that runs a test once with each build of the vectorised blitters.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
+
+#include "graphics/blit/blitters.h"
 
 namespace blittest {
 
@@ -51,4 +57,26 @@ inline std::uint16_t referenceBlend(std::uint16_t dst, std::uint32_t r8, std::ui
     return static_cast<std::uint16_t>((r / 8) << 11 | (g / 4) << 5 | (b / 8));
 }
 
+// A machine with AVX2 would otherwise only ever run that build, and one without it only the
+// baseline: each test of this fixture runs with both, and skips a build the machine lacks.
+class EachBlitBuild : public ::testing::TestWithParam<BlitBuild> {
+protected:
+    void SetUp() override {
+        m_machineChoice = selectedBlitBuild();
+        if (!selectBlitBuild(GetParam())) GTEST_SKIP() << "this machine cannot run that build";
+    }
+    void TearDown() override { selectBlitBuild(m_machineChoice); }
+
+private:
+    BlitBuild m_machineChoice = BlitBuild::Baseline;
+};
+
+inline std::string blitBuildName(const ::testing::TestParamInfo<BlitBuild>& info) {
+    return info.param == BlitBuild::Avx2 ? "Avx2" : "Baseline";
+}
+
 }  // namespace blittest
+
+#define INSTANTIATE_FOR_EACH_BLIT_BUILD(Suite)                                                       \
+    INSTANTIATE_TEST_SUITE_P(Builds, Suite, ::testing::Values(BlitBuild::Baseline, BlitBuild::Avx2), \
+                             blittest::blitBuildName)

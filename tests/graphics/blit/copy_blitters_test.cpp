@@ -12,6 +12,8 @@ using blittest::referenceBlend;
 
 namespace {
 
+class CopyBlitters : public blittest::EachBlitBuild {};
+
 constexpr std::uint16_t kKey = 0xf81f;
 
 using ReferenceOp = std::function<std::uint16_t(std::uint16_t dst, std::uint32_t src)>;
@@ -166,7 +168,7 @@ void clippedCopy(const CopyCase& c, const Canvas& src, const std::vector<std::ui
     c.routine(args);
 }
 
-TEST(CopyBlitters, ClippedAndMirroredCopiesMatchThePerPixelReference) {
+TEST_P(CopyBlitters, ClippedAndMirroredCopiesMatchThePerPixelReference) {
     std::mt19937 rng(7);
     const int clip[4] = {8, 6, 40, 30};
     const Placement rect{3, 2, 13, 9};  // odd width and offset: unaligned rows and odd ends
@@ -194,7 +196,7 @@ TEST(CopyBlitters, ClippedAndMirroredCopiesMatchThePerPixelReference) {
     }
 }
 
-TEST(CopyBlitters, WholeScalesMakeBlocksAndOthersDrawNothing) {
+TEST_P(CopyBlitters, WholeScalesMakeBlocksAndOthersDrawNothing) {
     std::mt19937 rng(11);
     const int noClip[4] = {0, 0, 1000, 1000};
     const Placement rect{1, 1, 7, 5};
@@ -241,7 +243,7 @@ TEST(CopyBlitters, WholeScalesMakeBlocksAndOthersDrawNothing) {
     }
 }
 
-TEST(CopyBlitters, MirroredRowIsReversed) {
+TEST_P(CopyBlitters, MirroredRowIsReversed) {
     const std::uint16_t row[4] = {0, 1, 2, 3};
     std::uint16_t out[3] = {};
     BlitCopyArgs args;
@@ -257,5 +259,19 @@ TEST(CopyBlitters, MirroredRowIsReversed) {
     EXPECT_EQ(out[1], 2);
     EXPECT_EQ(out[2], 1);
 }
+
+TEST(BlitBuilds, TheBaselineCanAlwaysBeChosenAndAvx2OnlyWhereItRuns) {
+    const BlitBuild machineChoice = selectedBlitBuild();
+    EXPECT_TRUE(selectBlitBuild(BlitBuild::Baseline));
+    EXPECT_EQ(selectedBlitBuild(), BlitBuild::Baseline);
+    const bool avx2 = blitBuildRuns(BlitBuild::Avx2);
+    EXPECT_EQ(selectBlitBuild(BlitBuild::Avx2), avx2);
+    EXPECT_EQ(selectedBlitBuild(), avx2 ? BlitBuild::Avx2 : BlitBuild::Baseline);
+    // The machine starts with its best build.
+    EXPECT_EQ(machineChoice, avx2 ? BlitBuild::Avx2 : BlitBuild::Baseline);
+    selectBlitBuild(machineChoice);
+}
+
+INSTANTIATE_FOR_EACH_BLIT_BUILD(CopyBlitters);
 
 }  // namespace

@@ -15,6 +15,8 @@ using blittest::Canvas;
 
 namespace {
 
+class PixmanCompare : public blittest::EachBlitBuild {};
+
 constexpr int kW = 37;  // odd, so rows end on a single pixel
 constexpr int kH = 11;
 
@@ -74,7 +76,7 @@ struct Pair {
     }
 };
 
-TEST(PixmanCompare, PlainCopyIsSrc) {
+TEST_P(PixmanCompare, PlainCopyIsSrc) {
     std::mt19937 rng(1);
     Canvas src = makeCanvas(2);
     src.fillRandom(rng);
@@ -84,7 +86,7 @@ TEST(PixmanCompare, PlainCopyIsSrc) {
     EXPECT_EQ(p.ours.bytes, p.theirs.bytes);
 }
 
-TEST(PixmanCompare, KeyedCopyIsOverWithOneBitAlpha) {
+TEST_P(PixmanCompare, KeyedCopyIsOverWithOneBitAlpha) {
     std::mt19937 rng(2);
     Canvas ours = makeCanvas(2), theirs = makeCanvas(2);
     for (int y = 0; y < kH; ++y) {
@@ -108,7 +110,7 @@ TEST(PixmanCompare, KeyedCopyIsOverWithOneBitAlpha) {
     EXPECT_EQ(p.ours.bytes, p.theirs.bytes);
 }
 
-TEST(PixmanCompare, ConstantAlphaBlendIsOverWithASolidMask) {
+TEST_P(PixmanCompare, ConstantAlphaBlendIsOverWithASolidMask) {
     std::mt19937 rng(3);
     Canvas src = makeCanvas(2);
     src.fillRandom(rng);
@@ -130,7 +132,7 @@ TEST(PixmanCompare, ConstantAlphaBlendIsOverWithASolidMask) {
     }
 }
 
-TEST(PixmanCompare, AlphaTestedCopyIsOverOfOpaqueAndClearPixels) {
+TEST_P(PixmanCompare, AlphaTestedCopyIsOverOfOpaqueAndClearPixels) {
     std::mt19937 rng(4);
     Canvas src = makeCanvas(4);
     for (int y = 0; y < kH; ++y) {
@@ -142,7 +144,7 @@ TEST(PixmanCompare, AlphaTestedCopyIsOverOfOpaqueAndClearPixels) {
     EXPECT_EQ(p.ours.bytes, p.theirs.bytes);
 }
 
-TEST(PixmanCompare, PerPixelBlendIsOverOfThePremultipliedImage) {
+TEST_P(PixmanCompare, PerPixelBlendIsOverOfThePremultipliedImage) {
     std::mt19937 rng(5);
     Canvas src = makeCanvas(2);
     Canvas premultiplied = makeCanvas(4);
@@ -161,7 +163,7 @@ TEST(PixmanCompare, PerPixelBlendIsOverOfThePremultipliedImage) {
     EXPECT_LE(largestStep(p.ours, p.theirs), 1);
 }
 
-TEST(PixmanCompare, FillIsPixmanFill) {
+TEST_P(PixmanCompare, FillIsPixmanFill) {
     std::mt19937 rng(6);
     Pair p(rng);
     const std::uint32_t argb = 0xff3c7a19;
@@ -178,5 +180,7 @@ TEST(PixmanCompare, FillIsPixmanFill) {
                             3, 2, 29, 7, screen));
     EXPECT_EQ(p.ours.bytes, p.theirs.bytes);
 }
+
+INSTANTIATE_FOR_EACH_BLIT_BUILD(PixmanCompare);
 
 }  // namespace

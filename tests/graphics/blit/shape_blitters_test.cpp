@@ -14,6 +14,8 @@ using blittest::referenceBlend;
 
 namespace {
 
+class FillBlitters : public blittest::EachBlitBuild {};
+
 using Points = std::set<std::pair<int, int>>;
 
 constexpr int kStart = 10;
@@ -96,7 +98,7 @@ bool inside(int x, int y, int x0, int y0, int w, int h) {
     return x >= x0 && y >= y0 && x < x0 + w && y < y0 + h;
 }
 
-TEST(FillBlitters, FillTestOrBlendExactlyTheRectangle) {
+TEST_P(FillBlitters, FillTestOrBlendExactlyTheRectangle) {
     const struct {
         const char* what;
         void (*routine)(const BlitFillArgs&);
@@ -124,7 +126,7 @@ TEST(FillBlitters, FillTestOrBlendExactlyTheRectangle) {
     }
 }
 
-TEST(FillBlitters, DrawNothingForAlphaZeroOrNoRows) {
+TEST_P(FillBlitters, DrawNothingForAlphaZeroOrNoRows) {
     const FillResult clear = fill(blitFillAlphaTestR5G6B5, 0x00ffffff, 0, 0, 16, 10);
     EXPECT_EQ(clear.after.bytes, clear.before.bytes);
     for (int h : {0, -1}) {
@@ -133,7 +135,7 @@ TEST(FillBlitters, DrawNothingForAlphaZeroOrNoRows) {
     }
 }
 
-TEST(FillBlitters, TakeTheClearColourAsArgbFixed) {
+TEST_P(FillBlitters, TakeTheClearColourAsArgbFixed) {
     Canvas c(4, 2, 2);
     const ArgbFixed sky{0xffff, 0x4242, 0xaeae, 0xf7f7};
     BlitFillArgs args;
@@ -148,5 +150,7 @@ TEST(FillBlitters, TakeTheClearColourAsArgbFixed) {
         for (int x = 0; x < 4; ++x) EXPECT_EQ(c.get(x, y), 0x457eu);
     }
 }
+
+INSTANTIATE_FOR_EACH_BLIT_BUILD(FillBlitters);
 
 }  // namespace

@@ -18,13 +18,18 @@ inline constexpr std::uint16_t BACKGROUND = 0x0841;
 inline constexpr std::array<std::uint16_t, 8> COLOURS = {0xF800, 0x07E0, 0x001F, 0xFFE0,
                                                          0x07FF, 0xF81E, 0xFFFF, 0x8410};
 inline constexpr char FIRST_LETTER = 'A';
+// The colour key, which keyed draws skip.
+inline constexpr char KEY_LETTER = 'K';
+inline constexpr std::uint16_t KEY_COLOUR = 0xF81F;
 
 inline std::uint16_t colour(char letter) {
+    if (letter == KEY_LETTER) return KEY_COLOUR;
     return COLOURS[static_cast<std::size_t>(letter - FIRST_LETTER)];
 }
 
 inline char letterOf(std::uint16_t pixel) {
     if (pixel == BACKGROUND) return '.';
+    if (pixel == KEY_COLOUR) return KEY_LETTER;
     for (std::size_t i = 0; i < COLOURS.size(); ++i) {
         if (COLOURS[i] == pixel) return static_cast<char>(FIRST_LETTER + i);
     }
@@ -50,7 +55,7 @@ struct Target {
     // What every draw starts with: the whole target as bounds and clip, no span routine.
     void begin() {
         beginDraw(state, width, height);
-        setClipRect(state, 0, 0, width, height);
+        setRasterClip(state, 0, 0, width, height);
         setSpanProgram(state, nullptr);
         RasterTarget target;
         target.color = {pf::r5g6b5, reinterpret_cast<std::uint8_t*>(pixels.data()), 2 * width, width, height};

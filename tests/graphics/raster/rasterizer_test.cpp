@@ -81,7 +81,7 @@ TEST(Rasterizer, ImageTurnedAQuarterPutsItsTopRowInTheRightColumn) {
 TEST(Rasterizer, ClippedImageKeepsEachPixelsTexel) {
     Target t(6, 6);
     t.useImage({"AB", "CD"});
-    setClipRect(t.state, 1, 1, 2, 2);
+    setRasterClip(t.state, 1, 1, 2, 2);
     t.state.topMatrix() = {fx(2), 0, 0, fx(2), 0, 0};
     t.drawImage();
     EXPECT_EQ(t.picture(), (std::vector<std::string>{
@@ -107,7 +107,7 @@ TEST(Rasterizer, TurnedAndScaledImageSamplesTheTexelUnderEachPixelCentre) {
     Target t(24, 24);
     t.useImage(rows);
     constexpr int CLIP_X = 3, CLIP_Y = 2, CLIP_W = 18, CLIP_H = 19;
-    setClipRect(t.state, CLIP_X, CLIP_Y, CLIP_W, CLIP_H);
+    setRasterClip(t.state, CLIP_X, CLIP_Y, CLIP_W, CLIP_H);
     const double angle = 30.0 * 3.14159265358979 / 180.0;
     const double scale = 1.5;
     const double e0 = scale * std::cos(angle), e1 = -scale * std::sin(angle);
@@ -150,7 +150,7 @@ TEST(Rasterizer, PolygonWithACornerOnTheClipEdgeIsNotLost) {
     // Width 8 puts the first corner on the clip's right edge; width 9 leaves it inside.
     for (int clipWidth : {8, 9}) {
         Target t(8, 8);
-        setClipRect(t.state, 0, 0, clipWidth, 8);
+        setRasterClip(t.state, 0, 0, clipWidth, 8);
         t.useFlatFill('C');
         t.useVertices(triangle);
         rasterizeTriangles(t.state, 0, 3, false);
@@ -227,14 +227,14 @@ TEST(Rasterizer, FlippedYAxisPutsYZeroAtTheTargetsBottom) {
 
 TEST(Rasterizer, ClippingAddsVerticesOnlyWhereAnEdgeCrossesTheClip) {
     Target t(8, 8);
-    setClipRect(t.state, 2, 2, 4, 4);
+    setRasterClip(t.state, 2, 2, 4, 4);
     t.useFlatFill('F');
     t.useVertices({fx(2), fx(2), fx(6), fx(6)});
     rasterizeRects(t.state, 0, 2, false);
     EXPECT_EQ(t.state.m_block.vertexPoolUsed, static_cast<std::int32_t>(4 * FLAT_VERTEX_WORDS));
 
     t.begin();
-    setClipRect(t.state, 2, 2, 4, 4);
+    setRasterClip(t.state, 2, 2, 4, 4);
     t.useFlatFill('G');
     t.useVertices({fx(3), fx(3), fx(7.5), fx(5)});
     rasterizeRects(t.state, 0, 2, false);

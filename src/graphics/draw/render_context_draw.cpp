@@ -1,0 +1,330 @@
+// The render context's draws of primitives and images. A matrix that only translates draws with
+// a blitter at whole-pixel positions, as nearly every draw does; any other matrix goes to the
+// rasteriser, images with a span program from the built-in sets (or the custom set).
+#include <algorithm>
+#include <array>
+
+#include "core/resources/resource_manager.h"
+#include "core/runtime/engine.h"
+#include "graphics/blit/clip.h"
+#include "graphics/display/graphics_service.h"
+#include "graphics/draw/render_context.h"
+#include "graphics/pixels/surface.h"
+#include "graphics/raster/rasterizer.h"
+#include "graphics/raster/span_program.h"
+#include "graphics/raster/span_program_resource.h"
+
+namespace {
+
+// From this alpha on (of 0xFFFF) a flat colour counts as opaque for the state configuration.
+constexpr std::int32_t NEARLY_OPAQUE_ALPHA = 0xfae2;
+constexpr std::uint32_t COLOR_RGB_MASK = 0x00ffffff;
+constexpr std::uint32_t CHANNEL_MASK = 0xff;
+constexpr std::int32_t FIXED_SHIFT = 16;
+constexpr std::int32_t ALPHA_BYTE_SHIFT = 8;
+constexpr std::int32_t ALPHA_BYTE_MAX = 255;
+// drawImage's keys beyond the formats.
+constexpr std::uint32_t IMAGE_KEY3 = 2;
+constexpr std::uint32_t IMAGE_KEY4 = 0;
+constexpr std::int32_t IMAGE_KEY5 = -1;
+constexpr std::uint32_t IMAGE_KEY6 = 0;
+
+Surface* currentTarget() {
+    GraphicsService* graphics = getGraphicsService();
+    return graphics != nullptr ? graphics->getCurrentSurface() : nullptr;
+}
+
+bool isTranslationOnly(const RasterizerMatrix& m) {
+    return m.e0 == FIXED_ONE && m.e1 == 0 && m.e2 == 0 && m.e3 == FIXED_ONE;
+}
+
+std::int32_t wholePart(std::int32_t fixed) {
+    return fixed >> FIXED_SHIFT;
+}
+
+// The vertex array as the rasteriser reads it; no element kind for an unknown type.
+VertexSource vertexSourceOf(const VertexArray& array) {
+    VertexSource source;
+    source.data = static_cast<const std::uint8_t*>(array.pointer);
+    source.components = static_cast<std::uint8_t>(array.components);
+    switch (array.type) {
+        case VERTEX_TYPE_BYTE:
+            source.elementKind = VERTEX_ELEMENT_BYTE;
+            source.shift = FIXED_SHIFT;
+            break;
+        case VERTEX_TYPE_SHORT:
+            source.elementKind = VERTEX_ELEMENT_SHORT;
+            source.shift = FIXED_SHIFT;
+            break;
+        case VERTEX_TYPE_FIXED:
+            source.elementKind = VERTEX_ELEMENT_WORD;
+            source.shift = 0;
+            break;
+        default:
+            return source;
+    }
+    source.stride = array.stride != 0 ? array.stride : array.components * source.elementKind;
+    return source;
+}
+
+SpanProgramSet* builtinSpanProgramSet(std::uint32_t id) {
+    Engine* engine = Engine::current();
+    ResourceManager* resources = engine != nullptr ? engine->m_resourceManager.get() : nullptr;
+    Resource* resource = nullptr;
+    if (resources == nullptr || !resources->find(id, resource)) return nullptr;
+    return payloadOf<SpanProgramSetResource>(resource);
+}
+
+std::uint8_t alphaByte(std::int32_t alpha) {
+    return static_cast<std::uint8_t>(std::clamp(alpha >> ALPHA_BYTE_SHIFT, 0, ALPHA_BYTE_MAX));
+}
+
+}  // namespace
+
+BlitRoutine SoftwareRenderContext::cachedBlitter(PixelFormat srcFormat, PixelFormat dstFormat,
+                                                 std::uint32_t keyMode, bool alphaTest,
+                                                 std::uint32_t blendKey, BlitKind kind) {
+    BlitterKey& key = m_blitterKey;
+    if (key.srcFormat != srcFormat || key.dstFormat != dstFormat || key.keyMode != keyMode ||
+        key.alphaTest != static_cast<std::uint32_t>(alphaTest) || key.blendKey != blendKey ||
+        key.kind != kind) {
+        key.srcFormat = srcFormat;
+        key.dstFormat = dstFormat;
+        key.keyMode = keyMode;
+        key.alphaTest = alphaTest ? 1 : 0;
+        key.blendKey = blendKey;
+        key.kind = kind;
+        findBlitter(&key);
+    }
+    return key.routine;
+}
+
+void SoftwareRenderContext::drawArrays(std::uint32_t primitive, std::int32_t first, std::int32_t count) {
+    if (m_rasterizer == nullptr) return;
+    if (isEnabled(RenderState::ConfigStateBasedOnSrcFormat)) {
+        configStateBasedOnSrcFormat(color().components.a >= NEARLY_OPAQUE_ALPHA ? pf::x8r8g8b8 : pf::a8r8g8b8,
+                                    false);
+    }
+    const RenderColor colour = color();
+    if (isEnabled(RenderState::AlphaTest) && colour.components.a == 0) return;
+    if (isEnabled(RenderState::ColorKeyTest) && (colour.packed & COLOR_RGB_MASK) == COLOR_KEY_RGB) return;
+    Surface* target = currentTarget();
+    if (target == nullptr) return;
+    SurfaceLock targetLock(*target);
+    if (!targetLock.locked()) return;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    target->getSize(width, height);
+    RasterizerState& raster = *m_rasterizer;
+    beginDraw(raster, width, height);
+    const VertexSource vertices = vertexSourceOf(m_vertexArray);
+    const DrawStates states = deriveDrawStates(true);
+    if (!states.ok) return;
+
+    const PixelFormat targetFormat = target->getFormat();
+    const std::uint32_t keyMode = states.colorKey ? BLIT_KEY_COLOR : BLIT_KEY_NONE;
+    const std::uint32_t blendKey = blendKeyOf(states.blend, states.blendFunc);
+    const RasterizerMatrix& matrix = raster.topMatrix();
+    const bool translationOnly = isTranslationOnly(matrix);
+    const bool yUp = m_imageRowFlip != 1;
+    const std::int32_t bpp = static_cast<std::int32_t>(bytesPerPixel(targetFormat));
+    std::uint8_t* const pixels = targetLock.pixels();
+    const std::int16_t pitch = targetLock.pitch();
+
+    // The rasteriser's part of every primitive draw.
+    const auto prepareRaster = [&] {
+        setSpanProgram(raster, nullptr);
+        if (!bindTargetBuffers(raster, *target)) return false;
+        setRasterClip(raster, m_effectiveClip.x, m_effectiveClip.y, m_effectiveClip.w, m_effectiveClip.h);
+        RasterizerStateBlock& block = raster.m_block;
+        block.colorA = static_cast<std::int32_t>(colour.packed >> 24 & CHANNEL_MASK);
+        block.colorR = static_cast<std::int32_t>(colour.packed >> 16 & CHANNEL_MASK);
+        block.colorG = static_cast<std::int32_t>(colour.packed >> 8 & CHANNEL_MASK);
+        block.colorB = static_cast<std::int32_t>(colour.packed & CHANNEL_MASK);
+        bindVertexSource(raster, vertices, first + count);
+        return true;
+    };
+    const auto prepareFlatFill = [&] {
+        if (!prepareRaster()) return false;
+        installNativeSpanRoutine(raster, drawFlatSpan);
+        raster.m_block.fillMode = FILL_MODE_GRADIENT_FLAT;
+        return true;
+    };
+    std::array<std::int32_t, VERTEX_HEADER_WORDS + INTERPOLANT_CAPACITY> a{};
+    std::array<std::int32_t, VERTEX_HEADER_WORDS + INTERPOLANT_CAPACITY> b{};
+
+    switch (primitive) {
+        case PRIM_LINES: {
+            const BlitRoutine routine =
+                cachedBlitter(pf::a8r8g8b8, targetFormat, keyMode, states.alphaTest, blendKey, BLIT_LINE);
+            if (routine == nullptr || vertices.elementKind == 0) return;
+            if (!translationOnly) {
+                if (prepareRaster()) rasterizeLines(raster, first, count, routine, yUp);
+                return;
+            }
+            for (std::int32_t i = first; i + 1 < first + count; i += 2) {
+                fetchVertex(vertices, a.data(), i);
+                fetchVertex(vertices, b.data(), i + 1);
+                std::int32_t x = wholePart(a[VERTEX_X]) + wholePart(matrix.tx);
+                std::int32_t y = wholePart(a[VERTEX_Y]) + wholePart(matrix.ty);
+                auto dx = static_cast<std::int16_t>(wholePart(b[VERTEX_X]) + wholePart(matrix.tx) - x);
+                auto dy = static_cast<std::int16_t>(wholePart(b[VERTEX_Y]) + wholePart(matrix.ty) - y);
+                if (yUp) {
+                    y = height - 1 - y;
+                    dy = static_cast<std::int16_t>(-dy);
+                }
+                const std::uint32_t clipped = clipLineToRect(&x, &y, m_effectiveClip.x, m_effectiveClip.y,
+                                                             m_effectiveClip.w, m_effectiveClip.h, &dx, &dy);
+                if ((clipped & CLIP_VISIBLE) == 0) continue;
+                BlitLineArgs args;
+                args.pitch = pitch;
+                args.start = pixels + std::ptrdiff_t{y} * pitch + std::ptrdiff_t{x} * bpp;
+                args.colorFormat = pf::a8r8g8b8;
+                args.color = &colour.packed;
+                args.dx = dx;
+                args.dy = dy;
+                routine(&args);
+            }
+            return;
+        }
+        case PRIM_TRIANGLES:
+            if (prepareFlatFill()) rasterizeTriangles(raster, first, count, yUp);
+            return;
+        case PRIM_RECTS: {
+            const BlitRoutine routine =
+                cachedBlitter(pf::a8r8g8b8, targetFormat, keyMode, states.alphaTest, blendKey, BLIT_FILL);
+            if (!translationOnly) {
+                if (prepareFlatFill()) rasterizeRects(raster, first, count, yUp);
+                return;
+            }
+            if (routine == nullptr) return;
+            for (std::int32_t i = first; i + 1 < first + count; i += 2) {
+                fetchVertex(vertices, a.data(), i);
+                fetchVertex(vertices, b.data(), i + 1);
+                std::int32_t x = wholePart(a[VERTEX_X]) + wholePart(matrix.tx);
+                std::int32_t y = wholePart(a[VERTEX_Y]) + wholePart(matrix.ty);
+                auto w = static_cast<std::int16_t>(wholePart(b[VERTEX_X]) - wholePart(a[VERTEX_X]));
+                auto h = static_cast<std::int16_t>(wholePart(b[VERTEX_Y]) - wholePart(a[VERTEX_Y]));
+                if (yUp) y = height - h - y;
+                std::int16_t sx = 0;
+                std::int16_t sy = 0;
+                const std::uint32_t clipped =
+                    clipBlitRects(&x, &y, m_effectiveClip.x, m_effectiveClip.y, m_effectiveClip.w,
+                                  m_effectiveClip.h, &sx, &sy, &w, &h, false, false);
+                if ((clipped & CLIP_VISIBLE) == 0) continue;
+                BlitFillArgs args;
+                args.pitch = pitch;
+                args.pixels = pixels + std::ptrdiff_t{y} * pitch + std::ptrdiff_t{x} * bpp;
+                args.colorFormat = pf::a8r8g8b8;
+                args.color = &colour.packed;
+                args.width = w;
+                args.height = h;
+                routine(&args);
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void SoftwareRenderContext::drawImage(Surface* source, std::uint32_t flip, const Rect16* sourceRect) {
+    if (m_rasterizer == nullptr || source == nullptr || !source->isCreated()) return;
+    Surface* target = currentTarget();
+    if (target == nullptr) return;
+    SurfaceLock targetLock(*target);
+    if (!targetLock.locked()) return;
+    std::int32_t sourceWidth = 0;
+    std::int32_t sourceHeight = 0;
+    std::int32_t targetWidth = 0;
+    std::int32_t targetHeight = 0;
+    source->getSize(sourceWidth, sourceHeight);
+    target->getSize(targetWidth, targetHeight);
+    RasterizerState& raster = *m_rasterizer;
+    const RasterizerMatrix& matrix = raster.topMatrix();
+    const bool translationOnly = isTranslationOnly(matrix);
+    std::int32_t dx = wholePart(matrix.tx);
+    std::int32_t dy = wholePart(matrix.ty);
+    const PixelFormat sourceFormat = source->getFormat();
+    if (isEnabled(RenderState::ConfigStateBasedOnSrcFormat)) configStateBasedOnSrcFormat(sourceFormat, true);
+    const DrawStates states = deriveDrawStates(false);
+    if (!states.ok) return;
+
+    const bool yUp = m_imageRowFlip != 1;
+    const bool mirrorX = (flip & FLIP_X) != 0;
+    const bool mirrorY = (flip & FLIP_Y) != 0;
+    const RenderColor& colour = color();
+    const PixelFormat targetFormat = target->getFormat();
+    Rect16 rect = sourceRect != nullptr ? *sourceRect
+                                        : Rect16{0, 0, static_cast<std::int16_t>(sourceWidth),
+                                                 static_cast<std::int16_t>(sourceHeight)};
+
+    if (translationOnly && m_useCustomSpanPrograms == 0) {
+        if (yUp) {
+            rect.y = static_cast<std::int16_t>(sourceHeight - rect.y - rect.h);
+            dy = targetHeight - rect.h - dy;
+        }
+        const std::uint32_t clipped =
+            clipBlitRects(&dx, &dy, m_effectiveClip.x, m_effectiveClip.y, m_effectiveClip.w,
+                          m_effectiveClip.h, &rect.x, &rect.y, &rect.w, &rect.h, mirrorX, mirrorY);
+        if ((clipped & CLIP_VISIBLE) == 0) return;
+        SurfaceLock sourceLock(*source, &rect);
+        if (!sourceLock.locked()) return;
+        const BlitRoutine routine =
+            cachedBlitter(sourceFormat, targetFormat, states.colorKey ? BLIT_KEY_COLOR : BLIT_KEY_NONE,
+                          states.alphaTest, blendKeyOf(states.blend, states.blendFunc), BLIT_COPY);
+        if (routine == nullptr) return;
+        BlitCopyArgs args;
+        args.srcPitch = sourceLock.pitch();
+        args.src = sourceLock.pixels();
+        args.palette = source->palette();
+        args.dstPitch = targetLock.pitch();
+        args.dst = targetLock.pixels() + std::ptrdiff_t{dy} * targetLock.pitch() +
+                   std::ptrdiff_t{dx} * static_cast<std::int32_t>(bytesPerPixel(targetFormat));
+        args.width = rect.w;
+        args.height = rect.h;
+        args.mirrorX = mirrorX;
+        args.mirrorY = mirrorY;
+        args.constAlpha = alphaByte(colour.components.a);
+        routine(&args);
+        return;
+    }
+
+    beginDraw(raster, targetWidth, targetHeight);
+    SurfaceLock sourceLock(*source);
+    if (!sourceLock.locked()) return;
+    if (!bindTargetBuffers(raster, *target)) return;
+    setRasterClip(raster, m_effectiveClip.x, m_effectiveClip.y, m_effectiveClip.w, m_effectiveClip.h);
+    bindSourceImage(raster, sourceFormat, sourceLock.pixels(), sourceLock.pitch(), sourceWidth, sourceHeight,
+                    source->palette());
+
+    // Source coordinates of the corners, in rows as they lie in memory.
+    const std::int32_t toFixed = 1 << FIXED_SHIFT;
+    std::int32_t u0 = rect.x * toFixed;
+    std::int32_t u1 = (rect.x + rect.w) * toFixed;
+    std::int32_t va = (rect.y + rect.h) * toFixed;
+    std::int32_t vb = rect.y * toFixed;
+    if (sourceLock.pitch() < 0) {
+        va = (sourceHeight - rect.y - rect.h) * toFixed;
+        vb = (sourceHeight - rect.y) * toFixed;
+    }
+    if (mirrorX) std::swap(u0, u1);
+    if (mirrorY) std::swap(va, vb);
+    if (m_imageRowFlip == 1) std::swap(va, vb);
+    raster.m_block.constantAlpha = colour.components.a;
+
+    SpanProgramSet* set = nullptr;
+    if (m_useCustomSpanPrograms != 0) {
+        set = m_customSpanPrograms;
+    } else if (const std::uint32_t id =
+                   selectSpanProgramSet(states.colorKey, states.alphaTest, states.blend, states.blendFunc)) {
+        set = builtinSpanProgramSet(id);
+    }
+    if (set == nullptr) return;
+    set->find(targetFormat, sourceFormat, IMAGE_KEY3, IMAGE_KEY4, IMAGE_KEY5, IMAGE_KEY6);
+    m_spanProgram = set->selected();
+    if (m_spanProgram == nullptr) return;
+    setSpanProgram(raster, m_spanProgram);
+    if (raster.m_block.spanRoutine == 0) return;
+    rasterizeImage(raster, rect.w * toFixed, rect.h * toFixed, {u0, u0, u1, u1}, {va, vb, vb, va}, yUp);
+}
