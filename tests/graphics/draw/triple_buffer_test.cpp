@@ -99,4 +99,33 @@ TEST_F(GameAppTripleBufferTest, FramesGoThroughTheBufferOnlyWhenItIsOn) {
     EXPECT_EQ(m_game->m_tripleBufferScreen, screen);
 }
 
+TEST_F(GameAppTripleBufferTest, WhatIsDrawnIntoTheBufferIsShown) {
+    constexpr std::uint16_t kOrange = 0xFCA0;
+    m_game->m_tripleBufferingEnabled = true;
+    m_game->handleEvent(EVENT_START, 0, 0);
+    Surface* buffer = getTripleBufferSurface();
+    ASSERT_NE(buffer, nullptr);
+    {
+        const SurfaceLock lock(*buffer);
+        ASSERT_TRUE(lock.locked());
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        ASSERT_TRUE(buffer->getSize(width, height));
+        for (std::int32_t y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<std::uint16_t*>(lock.pixels() + y * lock.pitch());
+            for (std::int32_t x = 0; x < width; ++x) row[x] = kOrange;
+        }
+    }
+    // The copy draws within the clip of the pages' last paint, which attaches the whole target.
+    m_game->m_renderContext->attachTarget();
+    m_game->m_renderContext->detachTarget();
+    const std::size_t framesBefore = m_platform.screen.m_frames.size();
+    m_platform.clock.advance(kFrameMs);
+    m_game->tick();
+    ASSERT_GT(m_platform.screen.m_frames.size(), framesBefore);
+    const fake::ScreenFrame& shown = m_platform.screen.m_frames.back();
+    EXPECT_EQ(shown.pixel16(0, 0), kOrange);
+    EXPECT_EQ(shown.pixel16(shown.width - 1, shown.height - 1), kOrange);
+}
+
 }  // namespace
