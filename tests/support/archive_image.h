@@ -9,9 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <map>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/resources/archive.h"
 #include "core/resources/resource_manager.h"
@@ -38,10 +39,12 @@ public:
     std::u16string modulePath() override { return u"tessak.exe"; }
     Handle open(const std::u16string& path, OpenMode mode) override {
         if (path != kArchiveFile || mode != OpenMode::Read) return kClosed;
-        m_positions[m_next] = 0;
-        return m_next++;
+        m_positions.emplace_back(0);
+        return static_cast<Handle>(m_positions.size());
     }
-    void close(Handle file) override { m_positions.erase(file); }
+    void close(Handle file) override {
+        if (std::optional<std::uint32_t>* slot = slotOf(file)) slot->reset();
+    }
     std::uint32_t read(Handle file, void* buffer, std::uint32_t n) override {
         std::uint32_t* position = find(file);
         if (position == nullptr) return 0;
@@ -80,15 +83,20 @@ public:
 
 private:
     std::uint32_t size() const { return static_cast<std::uint32_t>(m_bytes.size()); }
+    // Handle n is slot n - 1; a handle below 1 wraps far past the end.
+    std::optional<std::uint32_t>* slotOf(Handle file) {
+        const auto slot = static_cast<std::uint64_t>(file) - 1;
+        return slot < m_positions.size() ? &m_positions[slot] : nullptr;
+    }
+    // The read position of an open handle; null for any other.
     std::uint32_t* find(Handle file) {
-        const auto found = m_positions.find(file);
-        return found == m_positions.end() ? nullptr : &found->second;
+        std::optional<std::uint32_t>* slot = slotOf(file);
+        return slot != nullptr && slot->has_value() ? &**slot : nullptr;
     }
 
     std::span<const std::uint8_t> m_bytes;
-    // Each open handle's read position.
-    std::map<Handle, std::uint32_t> m_positions;
-    Handle m_next = 1;
+    // The read position of handle n at n - 1, empty once it is closed; handles are never reused.
+    std::vector<std::optional<std::uint32_t>> m_positions;
     platform::Platform m_platform;
     platform::Platform* m_previous = nullptr;
 };

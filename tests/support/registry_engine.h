@@ -1,5 +1,5 @@
-// An engine that holds only the service registry: what the file system, the sound service and the
-// resource handlers are found through. Fixtures that need more (the blitters, the pools) build on it.
+// An engine that holds only the service registry, through which the services (files, sound,
+// graphics) and the resource handlers are found. Fixtures that need more (blitters, pools) build on it.
 #pragma once
 
 #include <cstdint>
