@@ -10,12 +10,11 @@
 #include <random>
 #include <vector>
 
-#include "core/runtime/engine.h"
-#include "core/runtime/service.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/pixels/surface.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
+#include "support/registry_engine.h"
 
 namespace {
 
@@ -74,22 +73,6 @@ public:
     }
 };
 
-class BenchEngine final : public Engine {
-public:
-    bool init() override {
-        m_services = std::make_unique<ServiceRegistry>();
-        return m_services->init(SERVICE_REGISTRY_BUCKET_HINT, SERVICE_REGISTRY_ENTRY_BLOCKS, true);
-    }
-    void shutdown() override {
-        if (m_services) deleteAllServices(*m_services);
-        m_services.reset();
-    }
-    void tick() override {}
-    void handleEvent(std::uint32_t /*code*/, std::int32_t /*a*/, std::int32_t /*b*/) override {}
-    void update() override {}
-    void render() override {}
-};
-
 std::vector<std::uint16_t> randomFrame() {
     std::mt19937 rng(4321);
     std::vector<std::uint16_t> frame(static_cast<std::size_t>(kFrameW * kFrameH));
@@ -104,7 +87,7 @@ void presentOurs(benchmark::State& state) {
     platform::Platform* previous = platform::installed() ? &platform::current() : nullptr;
     platform::install(&bench);
     {
-        BenchEngine engine;
+        RegistryEngine engine;
         engine.init();
         const DisplayAttribute gameDisplay[] = {
             {GRAPHICS_ATTR_SCALING, 1},

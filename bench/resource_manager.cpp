@@ -9,9 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "app/resource_types.h"
@@ -21,17 +19,15 @@
 #include "core/resources/resource_id.h"
 #include "core/resources/resource_manager.h"
 #include "core/runtime/core_services.h"
-#include "core/runtime/engine.h"
-#include "core/runtime/service.h"
 #include "pack/writers/archive_writer.h"
 #include "pack/writers/index_writer.h"
-#include "platform/platform.h"
+#include "support/archive_image.h"
+#include "support/registry_engine.h"
 
 namespace {
 
 using pack::Bytes;
 
-constexpr char16_t kArchiveName[] = u"tessak.big";
 constexpr std::uint32_t kEntryCount = 240;
 constexpr std::uint32_t kFirstId = 1000;
 // Entry sizes cycle from a small script to a large map.
@@ -84,101 +80,30 @@ const Fixture& fixture() {
     return built;
 }
 
-// The one archive file, served from memory.
-class MemoryFiles final : public platform::Files {
-public:
-    explicit MemoryFiles(const Bytes& bytes) : m_bytes(bytes) {}
-
-    std::u16string modulePath() override { return u"\\bench\\tessak.exe"; }
-    Handle open(const std::u16string& path, OpenMode mode) override {
-        const std::u16string name = kArchiveName;
-        if (mode != OpenMode::Read || path.size() < name.size() ||
-            path.compare(path.size() - name.size(), name.size(), name) != 0) {
-            return kClosed;
-        }
-        m_positions[m_next] = 0;
-        return m_next++;
-    }
-    void close(Handle file) override { m_positions.erase(file); }
-    std::uint32_t read(Handle file, void* buffer, std::uint32_t n) override {
-        std::uint32_t& position = m_positions[file];
-        const std::uint32_t count = std::min<std::uint32_t>(n, size() - std::min(position, size()));
-        std::memcpy(buffer, m_bytes.data() + position, count);
-        position += count;
-        return count;
-    }
-    std::uint32_t write(Handle, const void*, std::uint32_t) override { return 0; }
-    bool seek(Handle file, std::int32_t offset, Origin origin) override {
-        std::uint32_t& position = m_positions[file];
-        const std::int64_t base = origin == Origin::Begin ? 0 : origin == Origin::Current ? position : size();
-        if (base + offset < 0) return false;
-        position = static_cast<std::uint32_t>(base + offset);
-        return true;
-    }
-    bool tell(Handle file, std::uint32_t& position) override {
-        position = m_positions[file];
-        return true;
-    }
-    bool size(Handle, std::uint32_t& bytes) override {
-        bytes = size();
-        return true;
-    }
-    bool flush(Handle) override { return true; }
-    bool sync(Handle) override { return true; }
-    bool move(const std::u16string&, const std::u16string&) override { return false; }
-    bool replace(const std::u16string&, const std::u16string&) override { return false; }
-    bool remove(const std::u16string&) override { return false; }
-
-private:
-    std::uint32_t size() const { return static_cast<std::uint32_t>(m_bytes.size()); }
-
-    const Bytes& m_bytes;
-    std::map<Handle, std::uint32_t> m_positions;
-    Handle m_next = 1;
-};
-
-class StillClock final : public platform::Clock {
-public:
-    std::uint32_t tickCountMs() override { return 0; }
-    std::uint32_t currentTimeSeconds() override { return 0; }
-};
-
-// Just the registry and the pools: what the archive and the manager reach through services.
-class BenchEngine final : public Engine {
+// The registry and the pools: what the archive and the manager reach through services.
+class PooledEngine final : public RegistryEngine {
 public:
     bool init() override {
-        m_services = std::make_unique<ServiceRegistry>();
-        m_services->init(SERVICE_REGISTRY_BUCKET_HINT, SERVICE_REGISTRY_ENTRY_BLOCKS, true);
+        if (!RegistryEngine::init()) return false;
         createBlockPools();
         return true;
     }
     void shutdown() override {
         destroyBlockPools();
-        deleteAllServices(*m_services);
-        m_services.reset();
+        RegistryEngine::shutdown();
     }
-    void tick() override {}
-    void handleEvent(std::uint32_t, std::int32_t, std::int32_t) override {}
-    void update() override {}
-    void render() override {}
 };
 
-// The archive open on the memory file, and a manager over it, for one benchmark run.
+// The archive open on a file served from memory, and a manager over it, for one benchmark run.
 class LoadedArchive {
 public:
-    LoadedArchive() : m_files(fixture().archive) {
-        m_platform.clock = &m_clock;
-        m_platform.files = &m_files;
-        platform::install(&m_platform);
-        m_engine.init();
-        m_opened = m_archive.open(kArchiveName) &&
-                   m_manager.open(&m_archive, RESOURCE_MAP_BUCKET_HINT, RESOURCE_MAP_ENTRY_BLOCKS, true);
+    LoadedArchive() : m_image(fixture().archive) {
+        m_opened = m_engine.init() && fake::openArchive(m_archive, m_manager);
     }
     ~LoadedArchive() {
         m_manager.close();
         m_archive.close();
         m_engine.shutdown();
-        platform::install(nullptr);
     }
 
     bool opened() const { return m_opened; }
@@ -186,10 +111,8 @@ public:
     ResourceArchive& archive() { return m_archive; }
 
 private:
-    StillClock m_clock;
-    MemoryFiles m_files;
-    platform::Platform m_platform;
-    BenchEngine m_engine;
+    fake::ArchiveImage m_image;
+    PooledEngine m_engine;
     ResourceArchive m_archive;
     ResourceManager m_manager{getResourceHandlerFactory};
     bool m_opened = false;

@@ -9,10 +9,11 @@
 #include <iterator>
 #include <vector>
 
-#include "archive_input.h"
 #include "core/io/input_stream.h"
 #include "core/resources/archive.h"
 #include "core/resources/resource_id.h"
+#include "support/archive_image.h"
+#include "support/registry_engine.h"
 
 namespace {
 
@@ -42,11 +43,11 @@ void drain(ResourceArchive& archive, std::uint32_t id) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const FuzzArchiveInput input(data, size);
-    FuzzEngine engine;
+    const fake::ArchiveImage image(data, size);
+    RegistryEngine engine;
     if (engine.init()) {
         ResourceArchive archive;
-        if (archive.open(kFuzzArchiveName)) {
+        if (archive.open(fake::kArchiveFile)) {
             archive.setBanks(kBanks, std::size(kBanks));
             archive.setLanguageBanks(kLanguageBanks, std::size(kLanguageBanks));
             for (std::uint32_t id : kIds) {

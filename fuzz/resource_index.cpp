@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "app/resource_types.h"
-#include "archive_input.h"
 #include "core/io/u32_table.h"
 #include "core/resources/archive.h"
 #include "core/resources/resource_id.h"
 #include "core/resources/resource_manager.h"
 #include "core/resources/typed_resources.h"
+#include "support/archive_image.h"
+#include "support/registry_engine.h"
 
 namespace {
 
@@ -81,13 +82,12 @@ void acquire(ResourceManager& manager, std::uint32_t id) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const FuzzArchiveInput input(data, size);
-    FuzzEngine engine;
+    const fake::ArchiveImage image(data, size);
+    RegistryEngine engine;
     if (engine.init()) {
         ResourceArchive archive;
         ResourceManager manager(getResourceHandlerFactory);
-        if (archive.open(kFuzzArchiveName) &&
-            manager.open(&archive, RESOURCE_MAP_BUCKET_HINT, RESOURCE_MAP_ENTRY_BLOCKS, true)) {
+        if (fake::openArchive(archive, manager)) {
             checkIndex(manager);
             for (std::uint32_t id : kIds) acquire(manager, id);
             const std::uint32_t aliases = std::min(manager.m_remapCount, kMostAliases);

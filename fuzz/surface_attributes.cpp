@@ -17,11 +17,11 @@
 #include "pack/writers/archive_writer.h"
 #include "pack/writers/image_writer.h"
 #include "pack/writers/index_writer.h"
+#include "support/archive_image.h"
 #include "surface_attributes_fixture.h"
 
 namespace {
 
-constexpr char16_t kArchiveName[] = u"tessak.big";
 constexpr std::uint32_t kDataBlob = 0x374f8659;
 // The ids of the small archive; seeds name them.
 constexpr std::uint32_t kPalettePng = 2000;
@@ -95,43 +95,33 @@ pack::Bytes smallArchive() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    static imagefuzz::MemoryFiles files(kArchiveName);
-    static platform::Platform fuzzPlatform{nullptr, &files, nullptr};
-    static const bool built = [] {
-        files.set(smallArchive());
-        return true;
-    }();
-    (void)built;
+    static const pack::Bytes smallImage = smallArchive();
     const std::uint32_t type = kImageTypes[data[0] % std::size(kImageTypes)];
     ++data;
     --size;
     if (asksForAHugeSurface(data, size)) return 0;
 
-    platform::install(&fuzzPlatform);
-    {
-        imagefuzz::FuzzEngine engine;
-        ResourceArchive archive;
-        if (engine.init() && archive.open(kArchiveName)) {
-            engine.m_resourceManager = {new ResourceManager(getResourceHandlerFactory),
-                                        deleteResourceManager};
-            ResourceManager& manager = *engine.m_resourceManager;
-            if (manager.open(&archive, RESOURCE_MAP_BUCKET_HINT, RESOURCE_MAP_ENTRY_BLOCKS, true)) {
-                // Loaded, so that keys 11 and 12 find something to name.
-                Resource* held = nullptr;
-                manager.acquireById(kRawPalette, held);
-                manager.acquireById(kChunkPalette, held);
-                manager.acquireById(kImage, held);
+    const fake::ArchiveImage image(smallImage);
+    imagefuzz::FuzzEngine engine;
+    ResourceArchive archive;
+    if (engine.init()) {
+        engine.m_resourceManager = {new ResourceManager(getResourceHandlerFactory), deleteResourceManager};
+        ResourceManager& manager = *engine.m_resourceManager;
+        if (fake::openArchive(archive, manager)) {
+            // Loaded, so that keys 11 and 12 find something to name.
+            Resource* held = nullptr;
+            manager.acquireById(kRawPalette, held);
+            manager.acquireById(kChunkPalette, held);
+            manager.acquireById(kImage, held);
 
-                MemoryInputStream leaf;
-                if (size > 0) leaf.attach(data, static_cast<std::uint32_t>(size));
-                InputStream window;
-                window.openWindow(&leaf, static_cast<std::uint32_t>(size));
-                SoftwareSurface surface;
-                if (surface.load(&window, type)) imagefuzz::touchPixels(surface);
-            }
+            MemoryInputStream leaf;
+            if (size > 0) leaf.attach(data, static_cast<std::uint32_t>(size));
+            InputStream window;
+            window.openWindow(&leaf, static_cast<std::uint32_t>(size));
+            SoftwareSurface surface;
+            if (surface.load(&window, type)) imagefuzz::touchPixels(surface);
         }
-        engine.shutdown();
     }
-    platform::install(nullptr);
+    engine.shutdown();
     return 0;
 }

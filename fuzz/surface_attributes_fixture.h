@@ -1,22 +1,17 @@
 // What the image fuzz targets share: an engine with the software blitters registered, a display
-// device with a chosen screen format, and one archive file served from memory, so that image
-// resources can name PNG, BMP and palette entries.
+// device with a chosen screen format, and the decode of image data with the options an input picks.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "core/io/memory_input_stream.h"
-#include "core/runtime/engine.h"
-#include "core/runtime/service.h"
 #include "graphics/blit/blitter_registry.h"
 #include "graphics/pixels/surface.h"
 #include "graphics/pixels/surface_display.h"
-#include "platform/platform.h"
+#include "support/registry_engine.h"
 
 namespace imagefuzz {
 
@@ -33,12 +28,10 @@ public:
 };
 
 // The registry, the blitters, and the display for one run.
-class FuzzEngine final : public Engine {
+class FuzzEngine final : public RegistryEngine {
 public:
     bool init() override {
-        m_services = std::make_unique<ServiceRegistry>();
-        if (!m_services->init(SERVICE_REGISTRY_BUCKET_HINT, SERVICE_REGISTRY_ENTRY_BLOCKS, true))
-            return false;
+        if (!RegistryEngine::init()) return false;
         registerSoftwareBlitters();
         setSurfaceDisplay(&m_display);
         return true;
@@ -46,13 +39,8 @@ public:
     void shutdown() override {
         setSurfaceDisplay(nullptr);
         m_resourceManager.reset();
-        if (m_services) deleteAllServices(*m_services);
-        m_services.reset();
+        RegistryEngine::shutdown();
     }
-    void tick() override {}
-    void handleEvent(std::uint32_t, std::int32_t, std::int32_t) override {}
-    void update() override {}
-    void render() override {}
 
     FuzzDisplay m_display;
 };
@@ -104,55 +92,5 @@ inline void decodeImage(FuzzEngine& engine, std::uint8_t options, const std::uin
     SoftwareSurface surface;
     if (surface.create(list)) touchPixels(surface);
 }
-
-// One read-only archive file held in memory.
-class MemoryFiles final : public platform::Files {
-public:
-    explicit MemoryFiles(std::u16string name) : m_name(std::move(name)) {}
-    void set(std::vector<std::uint8_t> bytes) { m_bytes = std::move(bytes); }
-
-    std::u16string modulePath() override { return u"tessak.exe"; }
-    Handle open(const std::u16string& path, OpenMode mode) override {
-        if (path != m_name || mode != OpenMode::Read) return kClosed;
-        m_position = 0;
-        return 1;
-    }
-    void close(Handle) override {}
-    std::uint32_t read(Handle, void* buffer, std::uint32_t n) override {
-        const std::uint32_t got = std::min<std::uint32_t>(n, size() - std::min(m_position, size()));
-        if (got != 0) std::memcpy(buffer, m_bytes.data() + m_position, got);
-        m_position += got;
-        return got;
-    }
-    std::uint32_t write(Handle, const void*, std::uint32_t) override { return 0; }
-    bool seek(Handle, std::int32_t offset, Origin origin) override {
-        const std::int64_t base = origin == Origin::Begin     ? 0
-                                  : origin == Origin::Current ? m_position
-                                                              : size();
-        if (base + offset < 0) return false;
-        m_position = static_cast<std::uint32_t>(base + offset);
-        return true;
-    }
-    bool tell(Handle, std::uint32_t& position) override {
-        position = m_position;
-        return true;
-    }
-    bool size(Handle, std::uint32_t& bytes) override {
-        bytes = size();
-        return true;
-    }
-    bool flush(Handle) override { return true; }
-    bool sync(Handle) override { return true; }
-    bool move(const std::u16string&, const std::u16string&) override { return false; }
-    bool replace(const std::u16string&, const std::u16string&) override { return false; }
-    bool remove(const std::u16string&) override { return false; }
-
-private:
-    std::uint32_t size() const { return static_cast<std::uint32_t>(m_bytes.size()); }
-
-    std::u16string m_name;
-    std::vector<std::uint8_t> m_bytes;
-    std::uint32_t m_position = 0;
-};
 
 }  // namespace imagefuzz

@@ -13,27 +13,9 @@
 #include "audio/sound_manager.h"
 #include "core/io/byte_source.h"
 #include "core/runtime/device.h"
-#include "core/runtime/engine.h"
-#include "core/runtime/service.h"
 #include "pack/writers/sound_writer.h"
 #include "support/fake_platform.h"
-
-class RegistryEngine final : public Engine {
-public:
-    bool init() override {
-        m_services = std::make_unique<ServiceRegistry>();
-        m_services->init(SERVICE_REGISTRY_BUCKET_HINT, SERVICE_REGISTRY_ENTRY_BLOCKS, true);
-        return true;
-    }
-    void shutdown() override {
-        if (m_services) deleteAllServices(*m_services);
-        m_services.reset();
-    }
-    void tick() override {}
-    void handleEvent(std::uint32_t, std::int32_t, std::int32_t) override {}
-    void update() override {}
-    void render() override {}
-};
+#include "support/registry_engine.h"
 
 // Samples as a sound the service can play.
 inline std::unique_ptr<SoundData> soundOf(const std::vector<std::int16_t>& samples) {

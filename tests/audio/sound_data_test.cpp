@@ -12,6 +12,7 @@
 #include "audio/sound_decoders.h"
 #include "core/io/byte_source.h"
 #include "pack/writers/sound_writer.h"
+#include "support/reference_adpcm.h"
 
 namespace {
 
@@ -54,31 +55,6 @@ double pitchOf(const Samples& samples) {
     return rising * 8000.0 / static_cast<double>(samples.size());
 }
 
-// The decoder written out plainly from the standard tables, code by code, as a reference.
-Samples referenceAdpcm(const Bytes& bytes) {
-    static const int steps[89] = {
-        7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
-        31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
-        130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
-        544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
-        2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
-        9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
-    static const int indexSteps[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
-    int predictor = 0;
-    int index = 0;
-    Samples out;
-    for (std::uint8_t byte : bytes) {
-        for (int code : {byte >> 4, byte & 15}) {
-            const int step = steps[index];
-            index = std::clamp(index + indexSteps[code], 0, 88);
-            const int diff = (((code & 7) * step) >> 2) + (step >> 3);
-            predictor = std::clamp((code & 8) ? predictor - diff : predictor + diff, -32768, 32767);
-            out.push_back(static_cast<std::int16_t>(predictor));
-        }
-    }
-    return out;
-}
-
 // Climbs to the top of the range and the last step, falls back, then wanders.
 Bytes adpcmFixture() {
     Bytes bytes(60, 0x77);
@@ -112,7 +88,8 @@ TEST(ImaAdpcm, DecodesWithTheProductFormOfTheDifference) {
 
 TEST(ImaAdpcm, MatchesTheReferenceDecodeWholeAndInPieces) {
     const Bytes bytes = adpcmFixture();
-    const Samples expected = referenceAdpcm(bytes);
+    Samples expected(bytes.size() * 2);
+    referenceImaDecode(bytes.data(), bytes.size(), expected.data());
     ASSERT_EQ(*std::max_element(expected.begin(), expected.end()), 32767);
 
     Samples whole(bytes.size() * 2);

@@ -8,35 +8,17 @@
 #include <memory>
 
 #include "core/runtime/device.h"
-#include "core/runtime/engine.h"
-#include "core/runtime/service.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/pixels/surface.h"
 #include "platform/platform.h"
 #include "platform/sdl/screen.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/window.h"
+#include "support/registry_engine.h"
 
 namespace {
 
 constexpr char16_t TITLE[] = u"Tessak frame";
-
-// Only the registry: the graphics service needs nothing else of an engine.
-class FrameEngine final : public Engine {
-public:
-    bool init() override {
-        m_services = std::make_unique<ServiceRegistry>();
-        return m_services->init(SERVICE_REGISTRY_BUCKET_HINT, SERVICE_REGISTRY_ENTRY_BLOCKS, true);
-    }
-    void shutdown() override {
-        if (m_services) deleteAllServices(*m_services);
-        m_services.reset();
-    }
-    void tick() override {}
-    void handleEvent(std::uint32_t /*code*/, std::int32_t /*a*/, std::int32_t /*b*/) override {}
-    void update() override {}
-    void render() override {}
-};
 
 // The pattern present_frame.sh expects: red follows x, green y, blue both, in r5g6b5.
 std::uint16_t pattern(std::int32_t x, std::int32_t y) {
@@ -98,7 +80,7 @@ int main() {
     platform::current().screen = &screen;
     int result = 1;
     if (window.registerClass(TITLE) && window.create(TITLE, window.screenSize())) {
-        FrameEngine engine;
+        RegistryEngine engine;
         const std::unique_ptr<Device> device = createDevice();
         if (engine.init()) result = show(window);
         engine.shutdown();
