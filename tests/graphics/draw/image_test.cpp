@@ -161,6 +161,16 @@ TEST_F(ImageTest, AMissingImageDrawsNothingAndHoldsNothing) {
     missing.drawTransformed(m_painter, 10, 10, TRANSFORM_ROT90);
     EXPECT_EQ(drawnCount(), 0);
 
+    // An entry that is no image (the archive's properties, a blob) is not taken for a surface,
+    // and is given back at once.
+    constexpr std::uint32_t kPropertiesBlob = 900;
+    Image notAnImage;
+    notAnImage.load(kPropertiesBlob, TRANSFORM_NONE);
+    EXPECT_EQ(notAnImage.surface(), nullptr);
+    EXPECT_EQ(notAnImage.getWidth(), 0);
+    Resource* blob = nullptr;
+    EXPECT_FALSE(manager().find(kPropertiesBlob, blob));
+
     // Each handle holds one reference, given back by release and by its destructor.
     Resource* resource = nullptr;
     ASSERT_TRUE(manager().find(resourceIdForName("image 20 x 10"), resource));
