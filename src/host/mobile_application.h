@@ -37,6 +37,8 @@ public:
 
     // Non-zero when the message was handled.
     int handleMessage(const platform::WindowMessage& message);
+    // The application's spare entry: it answers 0 and nothing in the program asks it.
+    int reserved() const { return 0; }
     bool createMainWindow();
     void startTickTimer();
     // Once per tick: power broadcasts, every queued event to GameApp, then one frame.
