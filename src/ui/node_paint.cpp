@@ -1,6 +1,8 @@
+// The parts of UiNode that reach the graphics service and the render context.
+#include "ui/node.h"
+
 #include "graphics/display/graphics_service.h"
 #include "graphics/draw/render_context.h"
-#include "ui/node.h"
 
 bool UiNode::createLayer(std::int32_t kind, std::int32_t /*width*/, std::int32_t /*height*/,
                          std::uint32_t /*format*/, const Rect16* /*rect*/) {

@@ -31,6 +31,7 @@
 #include "graphics/pixels/pixel_format.h"
 #include "graphics/pixels/surface.h"
 #include "graphics/pixels/surface_resource.h"
+#include "graphics/text/font_registry.h"
 #include "pack/writers/archive_writer.h"
 #include "pack/writers/bytes.h"
 #include "pack/writers/index_writer.h"
@@ -182,6 +183,7 @@ protected:
 
     // The frame the widgets draw into, 240 x 320.
     Surface* frame() { return getGraphicsService()->getCurrentSurface(); }
+    BitmapFont* font() { return getFontRegistry()->getFont(0); }
 
     FakePlatform m_platform;
     std::unique_ptr<Device> m_device;

@@ -1,12 +1,8 @@
-#include "graphics/draw/render_context.h"
+// Widget::render, kept apart as the one part of the base that draws.
 #include "ui/widgets/widget.h"
 
-namespace {
-
-// Whole pixels to the render context's 16.16.
-constexpr std::int32_t kFixedOne = 0x10000;
-
-}  // namespace
+#include "graphics/draw/painter.h"
+#include "graphics/draw/render_context.h"
 
 std::int32_t Widget::render() {
     layoutIfNeeded();
@@ -22,7 +18,7 @@ std::int32_t Widget::render() {
         const Rect16 saved = context->getClipRect();
         context->setClipRect(clip);
         context->pushMatrix();
-        context->translate(m_bounds.x * kFixedOne, m_bounds.y * kFixedOne);
+        context->translate(pixelsToFixed(m_bounds.x), pixelsToFixed(m_bounds.y));
         draw();
         context->popMatrix();
         context->setClipRect(saved);

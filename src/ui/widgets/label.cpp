@@ -1,0 +1,58 @@
+#include "ui/widgets/label.h"
+
+#include "graphics/text/font.h"
+#include "ui/widgets/widget_drawing.h"
+
+Label::Label() {
+    m_typeId = TYPE_LABEL;
+}
+
+void Label::setFont(const Font* font) {
+    m_font = font;
+    m_wrapStale = true;
+    invalidateLayout();
+}
+
+void Label::setText(const char16_t* text) {
+    m_text = text;
+    m_wrapStale = true;
+    invalidateLayout();
+}
+
+void Label::layout() {
+    // A replaced text is wrapped again even at an unchanged width, a zero width included: the old
+    // lines index the old text.
+    if (m_wrapStale || m_bounds.w != m_wrapWidth) {
+        m_wrapper.setFont(m_font);
+        m_wrapper.setText(m_text);
+        m_wrapper.setWidth(m_bounds.w);
+        m_wrapper.wrap();
+        m_wrapWidth = m_bounds.w;
+        m_wrapStale = false;
+    }
+    m_lineCount = m_wrapper.getLineCount();
+    m_preferredWidth = WIDGET_NO_PREFERENCE;
+    m_preferredHeight = m_font != nullptr ? m_font->getLineHeight() * m_lineCount : 0;
+}
+
+void Label::draw() {
+    if (isFocused()) {
+        if (m_fillWhenFocused) fillOwnRect(*this, m_focusColour);
+    } else if (!isTransparent()) {
+        fillOwnRect(*this, m_background);
+    }
+    if (m_font == nullptr || m_text == nullptr) return;
+
+    const std::int32_t lineHeight = m_font->getLineHeight();
+    std::int32_t y = 0;
+    for (std::int32_t i = 0; i < m_lineCount; ++i) {
+        const std::int32_t length = m_wrapper.getLineLength(i);
+        if (length > 0) {
+            const char16_t* line = m_text + m_wrapper.getLineStart(i);
+            std::int32_t fitting = 0;
+            const std::int32_t width = m_font->measure(line, length, m_bounds.w, &fitting);
+            m_font->drawText(line, fitting, alignX(0, m_bounds.w, width), y, TEXT_NO_LIMIT, TEXT_NO_LIMIT);
+        }
+        y += lineHeight;
+    }
+}

@@ -1,0 +1,40 @@
+// Label: word-wrapped UTF-16 text in a bitmap font. The text is wrapped once for each width, font
+// or text; each line is drawn aligned by the label's horizontal alignment, from the top.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/text/text_wrapper.h"
+#include "ui/widgets/control.h"
+
+class Font;
+
+inline constexpr std::uint32_t TYPE_LABEL = 0xf11fd706;
+
+class Label : public Control {
+public:
+    Label();
+
+    // Its preferred height is its lines' height; it takes whatever width it is given.
+    void layout() override;
+    void draw() override;
+
+    // Both are borrowed and must outlive the label's use of them; each forces a new wrap.
+    void setFont(const Font* font);
+    void setText(const char16_t* text);
+    const Font* getFont() const { return m_font; }
+    const char16_t* getText() const { return m_text; }
+    // Set (the default): a focused label fills itself with the focus colour.
+    void setFillWhenFocused(bool on) { m_fillWhenFocused = on; }
+    std::int32_t lineCount() const { return m_lineCount; }
+
+private:
+    bool m_fillWhenFocused = true;
+    const Font* m_font = nullptr;
+    const char16_t* m_text = nullptr;
+    std::int32_t m_lineCount = 0;
+    // The width the lines were wrapped for; the wrap is stale when the font or text changed.
+    std::int32_t m_wrapWidth = 0;
+    bool m_wrapStale = true;
+    TextWrapper m_wrapper;
+};

@@ -1,0 +1,172 @@
+// The leaf widgets, the soft-key bar and the text entry as the player sees them, drawn with the
+// program's own font through a page's paint bracket and compared with a frame checked in.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "core/runtime/event_codes.h"
+#include "graphics/pixels/surface.h"
+#include "ui/node.h"
+#include "ui/ui_fixture.h"
+#include "ui/widgets/frame_check.h"
+#include "ui/widgets/image_widget.h"
+#include "ui/widgets/label.h"
+#include "ui/widgets/option_item.h"
+#include "ui/widgets/progress_bar.h"
+#include "ui/widgets/separator.h"
+#include "ui/widgets/softkey_bar.h"
+#include "ui/widgets/text_entry.h"
+
+namespace {
+
+// The menus' colours.
+constexpr std::uint32_t kBlue = 0xff42aef7;
+constexpr std::uint32_t kWhite = 0xffffffff;
+constexpr std::uint32_t kOrange = 0xffff9600;
+constexpr std::uint32_t kTitle = 0xffff6400;
+constexpr std::uint32_t kGrey = 0xff7e9092;
+constexpr std::uint32_t kBlack = 0xff000000;
+constexpr std::uint16_t kGreen565 = 0x07e0;
+constexpr std::uint16_t kRed565 = 0xf800;
+
+// r5g6b5 of a packed colour, as the blitters store it.
+std::uint16_t to565(std::uint32_t argb) {
+    return static_cast<std::uint16_t>((argb >> 8 & 0xf800) | (argb >> 5 & 0x07e0) | (argb >> 3 & 0x001f));
+}
+
+std::uint16_t pixelAt(Surface& surface, std::int32_t x, std::int32_t y) {
+    const SurfaceLock lock(surface);
+    return reinterpret_cast<const std::uint16_t*>(lock.pixels() + y * lock.pitch())[x];
+}
+
+class WidgetFrameTest : public ui_test::UiAppTest {
+protected:
+    // Draws the widget alone inside a page's paint bracket.
+    static void paint(Widget& widget) {
+        UiNode page;
+        page.beginPaint();
+        widget.render();
+        page.endPaint();
+    }
+};
+
+TEST_F(WidgetFrameTest, AHalfFullBarFillsHalfItsTrack) {
+    // A horizontal bar without a length in a 100-pixel-wide widget: a 98-pixel frame round a
+    // 96-pixel track, of which 48 pixels are filled at 50 %.
+    ProgressBar bar;
+    bar.setColors(kBlack, kOrange, kWhite);
+    bar.setBarColour(kBlue);
+    bar.setBounds({10, 20, 100, 10});
+    bar.setValue(50);
+    paint(bar);
+    Surface& surface = *frame();
+    const std::int32_t left = 10 + 2;
+    const std::int32_t top = 20 + 3;
+    EXPECT_EQ(pixelAt(surface, left - 1, top + 2), to565(kBlack));
+    EXPECT_EQ(pixelAt(surface, left, top + 2), to565(kWhite)) << "the frame's left column";
+    EXPECT_EQ(pixelAt(surface, left + 97, top + 2), to565(kWhite)) << "the frame's right column";
+    EXPECT_EQ(pixelAt(surface, left + 98, top + 2), to565(kBlack));
+    EXPECT_EQ(pixelAt(surface, left + 1, top + 1), to565(kOrange)) << "the filled part starts the track";
+    EXPECT_EQ(pixelAt(surface, left + 48, top + 4), to565(kOrange)) << "and is 48 pixels long";
+    EXPECT_EQ(pixelAt(surface, left + 49, top + 4), to565(kBlue));
+    EXPECT_EQ(pixelAt(surface, left + 96, top + 4), to565(kBlue)) << "the track ends 96 pixels in";
+    EXPECT_EQ(pixelAt(surface, left + 5, top + 5), to565(kWhite)) << "the frame's bottom row";
+}
+
+TEST_F(WidgetFrameTest, TheWidgetsAsTheyAreDrawn) {
+    BitmapFont* menuFont = font();
+    ASSERT_NE(menuFont, nullptr);
+    Surface* arrow = makeImage("arrow", 8, 8, kGreen565);
+    Surface* picture = makeImage("picture", 20, 12, kRed565);
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_NE(picture, nullptr);
+    const std::int32_t line = menuFont->getLineHeight();
+
+    Separator backdrop;
+    backdrop.setColors(kBlue, kWhite, kOrange);
+    backdrop.setBounds({0, 0, 240, 128});
+    paint(backdrop);
+
+    // A title and a focused label, each filled.
+    Label title;
+    title.setColors(kTitle, kWhite, kOrange);
+    title.setAlignment(ALIGN_HCENTER);
+    title.setFont(menuFont);
+    title.setText(u"Options");
+    title.setBounds({0, 2, 240, static_cast<std::int16_t>(line)});
+    paint(title);
+
+    // An option item in focus: arrows about the text, centred on the screen, and no fill.
+    OptionItem option;
+    option.setColors(kBlue, kWhite, kOrange);
+    option.setAlignment(ALIGN_HCENTER);
+    option.setFocusable(true);
+    option.setSelectable(true);
+    option.setTransparent(true);
+    option.setFont(menuFont);
+    option.setText(u"Sound on");
+    option.setArrowImage(arrow);
+    option.setBounds({0, 22, 240, 16});
+    option.setFocused(true);
+    paint(option);
+
+    // A label in focus, wrapped over two lines and filled with the focus colour.
+    Label wrapped;
+    wrapped.setColors(kBlue, kWhite, kOrange);
+    wrapped.setFocusable(true);
+    wrapped.setFont(menuFont);
+    wrapped.setText(u"Two short lines");
+    wrapped.setBounds({8, 42, 50, static_cast<std::int16_t>(2 * line)});
+    wrapped.setFocused(true);
+    paint(wrapped);
+
+    // A picture in focus, framed.
+    ImageWidget image;
+    image.setColors(kBlue, kWhite, kOrange);
+    image.setFocusable(true);
+    image.setAlignment(ALIGN_HCENTER | ALIGN_VCENTER);
+    image.setImage(picture);
+    image.setBounds({100, 42, 40, 20});
+    image.setFocused(true);
+    paint(image);
+
+    // A progress bar at 30 %.
+    ProgressBar bar;
+    bar.setColors(kBlue, kWhite, kWhite);
+    bar.setBarColour(kBlack);
+    bar.setBounds({150, 46, 80, 10});
+    bar.setValue(30);
+    paint(bar);
+
+    // A text entry in focus with a letter still open.
+    TextEntry entry;
+    entry.setColors(kBlack, kWhite, kOrange);
+    entry.setFrameColour(kGrey);
+    entry.setFocusable(true);
+    entry.setInputMode(TEXT_MODE_MULTITAP);
+    entry.setCase(true, true);
+    entry.setFont(menuFont);
+    entry.setText(u"TESS");
+    entry.setBounds({40, 72, 160, static_cast<std::int16_t>(line + 8)});
+    entry.setFocused(true);
+    entry.handleEvent(EVENT_KEY_DOWN, GAME_KEY_2, 0);
+    entry.handleEvent(EVENT_KEY_DOWN, GAME_KEY_2, 0);
+    paint(entry);
+
+    // The soft keys with the left one pressed.
+    SoftkeyBar keys;
+    keys.setColors(kBlack, kWhite, kOrange);
+    keys.setLeftFont(menuFont);
+    keys.setLeftText(u"Select");
+    keys.setRightFont(menuFont);
+    keys.setRightText(u"Back");
+    keys.setBounds({0, static_cast<std::int16_t>(128 - line - 2), 240, static_cast<std::int16_t>(line + 2)});
+    keys.layoutIfNeeded();
+    keys.handleEvent(EVENT_POINTER_DOWN, 0,
+                     packPointerPoint(keys.leftRect().x + 2, keys.bounds().y + keys.leftRect().y + 2));
+    paint(keys);
+
+    ui_test::expectFrame(*frame(), {0, 0, 240, 128}, "widgets");
+}
+
+}  // namespace
