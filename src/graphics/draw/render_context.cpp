@@ -53,10 +53,6 @@ RenderContextBase::~RenderContextBase() {
     forgetCachedService<RenderContext>(&Engine::m_renderContext, this);
 }
 
-// Text is drawn by the fonts' glyph sheets, which the render context does not know yet: nothing
-// is drawn.
-void RenderContextBase::drawText(const TextRecord& /*text*/) {}
-
 bool SoftwareRenderContext::open() {
     if (m_open) close();
     m_open = openImpl();

@@ -18,7 +18,9 @@
 #include "graphics/pixels/surface_resource.h"
 #include "graphics/raster/rasterizer_fixture.h"
 #include "graphics/raster/span_program_resource.h"
+#include "graphics/text/bitmap_font.h"
 #include "pack/writers/archive_writer.h"
+#include "pack/writers/font_writer.h"
 #include "pack/writers/index_writer.h"
 
 namespace {
@@ -293,6 +295,35 @@ TEST_F(DrawTest, ConfiguredStatesFollowTheColoursAlpha) {
     m_context->setColorPacked(0xffffffff);
     rects({1, 1, 4, 3});
     EXPECT_FALSE(m_context->isEnabled(RenderState::Blend));
+}
+
+// Glyphs are cut from the sheet at the pen, moved by their offsets; advance-only characters move
+// the pen, characters the font lacks are skipped, and the whole run follows the matrix.
+TEST_F(DrawTest, TextDrawsEachGlyphFromItsSheetAtThePen) {
+    pack::FontMetrics metrics;
+    metrics.height = 2;
+    metrics.spacing = 1;
+    metrics.glyphs = {{u'a', 0, 0, 2, 1, 0, 0, 2}, {u'b', 2, 0, 1, 2, 0, 1, 1}};
+    metrics.advances = {{u' ', 1}};
+    const std::optional<pack::Bytes> bytes = pack::fontMetrics(metrics);
+    ASSERT_TRUE(bytes.has_value());
+    BitmapFont font;
+    ASSERT_TRUE(font.load(bytes->data(), static_cast<std::uint32_t>(bytes->size())));
+    const std::unique_ptr<Surface> sheet = image({"ABC", "DEF"});
+    font.setImage(sheet.get());
+
+    const std::u16string chars = u"a b?a";
+    TextRecord text{TEXT_RECORD_VISIBLE, static_cast<std::uint16_t>(chars.size()), chars.data(), &font};
+    useTarget(11, 3);
+    m_context->translate(ONE, 0);
+    m_context->drawText(text);
+    EXPECT_EQ(picture(), (std::vector<std::string>{".AB.....AB.", "......C....", "......F...."}));
+    EXPECT_EQ(m_context->rasterizer()->topMatrix(), (RasterizerMatrix{ONE, 0, 0, ONE, ONE, 0}));
+
+    useTarget(11, 3);
+    text.flags = 0;
+    m_context->drawText(text);
+    EXPECT_EQ(picture(), std::vector<std::string>(3, "..........."));
 }
 
 }  // namespace
