@@ -225,7 +225,10 @@ enum class Indexing : u8 { Offset, Pre, Post };
 template <bool Load, Width W, Indexing X, bool Up, Operand K>
 [[gnu::always_inline]] inline void transfer(Registers& r, u32& flags, SpanMemory& memory, const SpanOp& op) {
     const u32 offset = operand<K>(r, flags, op);
-    const u32 base = r[op.rn];
+    // A store into the program's own word undoes the record it runs from, so the base register
+    // is taken before the store.
+    const u8 rn = op.rn;
+    const u32 base = r[rn];
     const u32 moved = Up ? base + offset : base - offset;
     const u32 address = X == Indexing::Post ? base : moved;
     if constexpr (Load) {
@@ -233,7 +236,7 @@ template <bool Load, Width W, Indexing X, bool Up, Operand K>
         if constexpr (W == Width::Byte) value = memory.load<u8>(address);
         if constexpr (W == Width::Half) value = memory.load<u16>(address);
         if constexpr (W == Width::Word) value = memory.load<u32>(address);
-        if constexpr (X != Indexing::Offset) r[op.rn] = moved;
+        if constexpr (X != Indexing::Offset) r[rn] = moved;
         // Loading the base register itself: the loaded value wins over the write-back.
         r[op.rd] = value;
     } else {
@@ -241,7 +244,7 @@ template <bool Load, Width W, Indexing X, bool Up, Operand K>
         if constexpr (W == Width::Byte) memory.store(address, static_cast<u8>(value));
         if constexpr (W == Width::Half) memory.store(address, static_cast<u16>(value));
         if constexpr (W == Width::Word) memory.store(address, value);
-        if constexpr (X != Indexing::Offset) r[op.rn] = moved;
+        if constexpr (X != Indexing::Offset) r[rn] = moved;
     }
 }
 
@@ -249,7 +252,9 @@ template <bool Load, Width W, Indexing X, bool Up, Operand K>
 // moved, so an STM stores the old base and an LDM that loads its base ends with the final address.
 template <bool Load, bool Up, bool Before, bool Writeback>
 inline void blockTransfer(Registers& r, SpanMemory& memory, const SpanOp& op) {
-    const u32 base = r[op.rn];
+    // Taken before the stores, which may undo the record of this very instruction.
+    const u8 rn = op.rn;
+    const u32 base = r[rn];
     const u32 bytes = 4u * op.count;
     u32 address = Up ? base + (Before ? 4 : 0) : base - bytes + (Before ? 0 : 4);
     for (u32 list = op.imm; list != 0; list &= list - 1) {
@@ -261,7 +266,7 @@ inline void blockTransfer(Registers& r, SpanMemory& memory, const SpanOp& op) {
         }
         address += 4;
     }
-    if constexpr (Writeback) r[op.rn] = Up ? base + bytes : base - bytes;
+    if constexpr (Writeback) r[rn] = Up ? base + bytes : base - bytes;
 }
 
 // ---- Kinds ------------------------------------------------------------------------------------

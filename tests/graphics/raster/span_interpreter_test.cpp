@@ -660,4 +660,31 @@ TEST(SpanInterpreter, StoresIntoItsOwnCodeRunAsWritten) {
     EXPECT_EQ(run.cpu.r[3], 2u);
 }
 
+TEST(SpanInterpreter, AStoreOverItsOwnWordStillWritesBackItsBase) {
+    // Each store rewrites the word it stands in with MOV r9, #7; its base still moves on, and
+    // nothing else is written back.
+    const u32 overwrite = movImm(9, 7);
+    struct Case {
+        const char* name;
+        u32 word;
+        u32 base;  // register holding the store's own address
+        u32 expectedBase;
+    };
+    const Case cases[] = {
+        {"STR post-indexed", ldrImm(false, false, 0, 1, 4, {false, true, false}), 1, CODE + 4},
+        {"STR pre-indexed", ldrImm(false, false, 0, 1, 0, {true, true, true}), 1, CODE},
+        {"STRH post-indexed", ldrhImm(false, 0, 1, 6, {false, true, false}), 1, CODE + 6},
+        {"STMIA with write-back", ldm(false, 1, 0x1, true, false, true), 1, CODE + 4},
+        {"STMDA with write-back", ldm(false, 1, 0x1, false, false, true), 1, CODE - 4},
+    };
+    for (const Case& c : cases) {
+        Program run({c.word, ret()});
+        run.cpu.r[0] = overwrite;
+        run.cpu.r[c.base] = CODE;
+        EXPECT_EQ(run.go(), SpanExit::Returned) << c.name;
+        EXPECT_EQ(run.cpu.r[c.base], c.expectedBase) << c.name;
+        EXPECT_EQ(run.cpu.r[0], overwrite) << c.name << ": the stored register was written back";
+    }
+}
+
 }  // namespace
