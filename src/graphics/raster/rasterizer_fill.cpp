@@ -91,18 +91,47 @@ private:
     EdgeWalker m_right;
 };
 
+// What the rasteriser keeps in the state from draw to draw and follows on the host side: the
+// vertex pool, the reciprocal table's limit and the matrix depth. A span program may store
+// anywhere in the state, so these are put back after every call; however damaged a program is,
+// the draws after it stay inside their own buffers.
+struct HostOwnedFields {
+    explicit HostOwnedFields(const RasterizerStateBlock& block)
+        : vertexPool(block.vertexPool),
+          vertexPoolUsed(block.vertexPoolUsed),
+          vertexPoolCapacity(block.vertexPoolCapacity),
+          reciprocalLimit(block.reciprocalLimit),
+          matrixDepth(block.matrixDepth) {}
+
+    void restore(RasterizerStateBlock& block) const {
+        block.vertexPool = vertexPool;
+        block.vertexPoolUsed = vertexPoolUsed;
+        block.vertexPoolCapacity = vertexPoolCapacity;
+        block.reciprocalLimit = reciprocalLimit;
+        block.matrixDepth = matrixDepth;
+    }
+
+    std::uint32_t vertexPool;
+    std::int32_t vertexPoolUsed;
+    std::int32_t vertexPoolCapacity;
+    std::int32_t reciprocalLimit;
+    std::uint32_t matrixDepth;
+};
+
 // Calls the installed span routine: the native one, or the span program through the interpreter.
 struct SpanCaller {
     explicit SpanCaller(RasterizerState& state)
         : state(state),
           native(state.m_block.spanRoutineNative != 0 ? state.nativeSpanRoutine() : nullptr),
-          program(state.m_block.spanRoutineNative != 0 ? 0 : state.m_block.spanRoutine) {}
+          program(state.m_block.spanRoutineNative != 0 ? 0 : state.m_block.spanRoutine),
+          kept(state.m_block) {}
 
     void operator()(std::uint32_t first, std::uint32_t second) const {
         if (native != nullptr) {
             callSpanRoutine(native, &state, first, second);
         } else if (program != 0) {
             runSpanProgram(state.memory(), state.address(), program, state.address(), first, second);
+            kept.restore(state.m_block);
         }
     }
     bool any() const { return native != nullptr || program != 0; }
@@ -110,6 +139,7 @@ struct SpanCaller {
     RasterizerState& state;
     SpanRoutine native;
     std::uint32_t program;
+    HostOwnedFields kept;
 };
 
 void startRows(RasterizerStateBlock& block, std::int32_t row) {

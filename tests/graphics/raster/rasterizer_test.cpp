@@ -7,6 +7,7 @@
 #include <random>
 
 #include "graphics/raster/rasterizer_fixture.h"
+#include "graphics/raster/span_arm.h"
 
 namespace {
 
@@ -197,6 +198,49 @@ TEST(Rasterizer, EdgeFillerPassesBothEdgeRecordsLeftFirst) {
         EXPECT_EQ(calls[row].firstV, fx(0.25 + 0.5 * static_cast<double>(row)));
         EXPECT_EQ(calls[row].secondU, fx(2));
     }
+}
+
+// A span program may store anything anywhere in the state. What the rasteriser itself keeps
+// there from draw to draw (the pool, the reciprocal table's limit, the matrix depth) is back as
+// it was once the program returns, so a later draw still stays inside its own buffers.
+TEST(Rasterizer, ASpanProgramCannotSpoilTheStateLaterDrawsRelyOn) {
+    using namespace arm;
+    const auto offset = [](std::size_t field) { return static_cast<u32>(field); };
+    const std::vector<u32> vandal = {
+        dpImm(ADD, false, 3, 0, 1, 8),  // r3 = the state + 0x10000, far past its end
+        str(3, 0, offset(offsetof(RasterizerStateBlock, vertexPool))),
+        dpImm(MVN, false, 3, 0, 2, 1),  // r3 = 0x7FFFFFFF
+        str(3, 0, offset(offsetof(RasterizerStateBlock, vertexPoolCapacity))),
+        str(3, 0, offset(offsetof(RasterizerStateBlock, matrixDepth))),
+        movImm(3, 1),
+        str(3, 0, offset(offsetof(RasterizerStateBlock, reciprocalLimit))),
+        ret(),
+    };
+    const std::vector<std::uint8_t> code = bytesOf(vandal);
+    const auto program = SpanProgram::fromBytes(
+        *pack::spanProgramRecord(code, span_fixture::headerOf(span_fixture::PROGRAMS[0])));
+    ASSERT_NE(program, nullptr);
+
+    Target t(8, 6);
+    setSpanProgram(t.state, program.get());
+    rasterizeImage(t.state, fx(4), fx(4), {0, 0, fx(4), fx(4)}, {0, fx(4), fx(4), 0}, false);
+    EXPECT_EQ(t.state.m_block.matrixDepth, 1u);
+    EXPECT_EQ(t.state.m_block.vertexPoolCapacity,
+              static_cast<std::int32_t>(t.state.m_tables.vertexPool.size()));
+    EXPECT_EQ(t.state.m_block.reciprocalLimit, static_cast<std::int32_t>(RECIPROCAL_TABLE_SIZE - 1));
+
+    t.begin();
+    t.useFlatFill('A');
+    t.useVertices({fx(2), fx(1), fx(6), fx(4)});
+    rasterizeRects(t.state, 0, 2, false);
+    EXPECT_EQ(t.picture(), (std::vector<std::string>{
+                               "........",
+                               "..AAAA..",
+                               "..AAAA..",
+                               "..AAAA..",
+                               "........",
+                               "........",
+                           }));
 }
 
 TEST(Rasterizer, FlatSpanFillsThePixelsWhoseCentresItCovers) {
