@@ -627,6 +627,13 @@ TEST(SpanInterpreter, EndlessProgramsStopAtTheLimit) {
     Program runaway({movImm(0, 1)});
     EXPECT_EQ(runaway.go(), SpanExit::LimitReached);
     EXPECT_EQ(runaway.cpu.r[0], 1u);
+
+    // A loop that rewrites its own branch on every pass, so that the branch is decoded afresh
+    // each time, is held to the limit as well.
+    Program rewriting({str(5, 6, 4), b(-3)});
+    rewriting.cpu.r[5] = b(-3);
+    rewriting.cpu.r[6] = CODE;
+    EXPECT_EQ(rewriting.go(1000), SpanExit::LimitReached);
 }
 
 TEST(SpanInterpreter, StoresIntoItsOwnCodeRunAsWritten) {
