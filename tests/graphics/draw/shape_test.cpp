@@ -50,6 +50,44 @@ TEST_F(PainterTest, ShapesIgnoreTheColourKeyAndRestoreTheStates) {
     }
 }
 
+// Records the states a shape reaches drawArrays with; it needs no renderer, as it draws nothing.
+class StateSpyContext : public SoftwareRenderContext {
+public:
+    bool attachRasterizer() override { return true; }
+    void drawArrays(std::uint32_t /*primitive*/, std::int32_t /*first*/, std::int32_t /*count*/) override {
+        m_alphaTestInDraw = isEnabled(RenderState::AlphaTest);
+        m_colorKeyInDraw = isEnabled(RenderState::ColorKeyTest);
+    }
+
+    bool m_alphaTestInDraw = false;
+    bool m_colorKeyInDraw = false;
+};
+
+// Pixels cannot tell a nearly opaque colour drawn with the alpha test from one drawn without it,
+// so the states are read where the shape is drawn.
+TEST_F(PainterTest, OnlyANearlyOpaqueShapeDrawsWithoutTheAlphaTest) {
+    StateSpyContext spy;
+    ASSERT_TRUE(spy.open());
+    RenderContext* const real = m_engine.m_renderContext;
+    m_engine.m_renderContext = &spy;
+    struct Case {
+        std::uint32_t colour;
+        bool alphaTest;
+    };
+    const Case cases[] = {{0x00FFFFFF, true}, {0xF0FFFFFF, true}, {0xF1FFFFFF, false}, {0xFFFFFFFF, false}};
+    for (const Case& c : cases) {
+        spy.enable(RenderState::AlphaTest);
+        spy.enable(RenderState::ColorKeyTest);
+        spy.m_colorKeyInDraw = true;
+        drawShape(0, 0, 4, 4, c.colour, PRIM_RECTS);
+        EXPECT_EQ(spy.m_alphaTestInDraw, c.alphaTest) << std::hex << c.colour;
+        EXPECT_FALSE(spy.m_colorKeyInDraw) << std::hex << c.colour;
+        EXPECT_TRUE(spy.isEnabled(RenderState::AlphaTest)) << std::hex << c.colour;
+        EXPECT_TRUE(spy.isEnabled(RenderState::ColorKeyTest)) << std::hex << c.colour;
+    }
+    m_engine.m_renderContext = real;
+}
+
 TEST_F(PainterTest, TilesRepeatAndAreCutAtTheEdges) {
     const std::uint32_t id = addImage("tile 16", 16, 16);
     Resource* resource = nullptr;
