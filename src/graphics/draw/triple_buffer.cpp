@@ -16,6 +16,8 @@ namespace {
 
 // Key, value pairs and the closing key, as an image resource stores them.
 constexpr std::size_t kAttributeWords = 9;
+constexpr std::size_t kWordBytes = sizeof(std::uint32_t);
+constexpr std::uint32_t kBitsPerByte = 8;
 
 ResourceManager* resourceManager() {
     Engine* engine = Engine::current();
@@ -34,8 +36,12 @@ const char* nameFor(std::int32_t width, std::int32_t height) {
     return height < width ? TRIPLE_BUFFER_LANDSCAPE_NAME : TRIPLE_BUFFER_PORTRAIT_NAME;
 }
 
-void putWord(std::array<std::uint8_t, kAttributeWords * 4>& bytes, std::size_t index, std::uint32_t value) {
-    for (std::size_t i = 0; i < 4; ++i) bytes[index * 4 + i] = static_cast<std::uint8_t>(value >> (8 * i));
+// Little-endian, as the resource's reader takes the words.
+void putWord(std::array<std::uint8_t, kAttributeWords * kWordBytes>& bytes, std::size_t index,
+             std::uint32_t value) {
+    for (std::size_t i = 0; i < kWordBytes; ++i) {
+        bytes[index * kWordBytes + i] = static_cast<std::uint8_t>(value >> (kBitsPerByte * i));
+    }
 }
 
 }  // namespace
@@ -61,7 +67,7 @@ Surface* createTripleBufferSurface() {
         SURFACE_ATTR_WIDTH,        static_cast<std::uint32_t>(width),
         SURFACE_ATTR_HEIGHT,       static_cast<std::uint32_t>(height),
         SURFACE_ATTR_END};
-    std::array<std::uint8_t, kAttributeWords * 4> bytes{};
+    std::array<std::uint8_t, kAttributeWords * kWordBytes> bytes{};
     for (std::size_t i = 0; i < kAttributeWords; ++i) putWord(bytes, i, words[i]);
     MemoryInputStream stream;
     stream.attach(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
