@@ -61,7 +61,7 @@ TEST_F(TextEntryTest, EachModeTypesItsOwnCharacters) {
         std::u16string expected;
     };
     const std::vector<Case> cases = {
-        {"multi-tap: five taps pass the digit",
+        {"multi-tap: the fourth tap reaches the digit",
          TEXT_MODE_MULTITAP,
          {GAME_KEY_2, GAME_KEY_2, GAME_KEY_2, GAME_KEY_2},
          u"2"},

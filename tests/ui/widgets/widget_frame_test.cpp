@@ -73,6 +73,46 @@ TEST_F(WidgetFrameTest, AHalfFullBarFillsHalfItsTrack) {
     EXPECT_EQ(pixelAt(surface, left + 5, top + 5), to565(kWhite)) << "the frame's bottom row";
 }
 
+TEST_F(WidgetFrameTest, AnOptionItemShowsItsArrowsOnlyInFocusAndThenIsNotFilled) {
+    Surface* arrow = makeImage("arrow", 8, 8, kGreen565);
+    ASSERT_NE(arrow, nullptr);
+    OptionItem option;
+    option.setColors(kBlue, kWhite, kOrange);
+    option.setAlignment(ALIGN_HCENTER);
+    option.setFocusable(true);
+    // Transparent, so that an opaque label could not hide wrongly drawn arrows.
+    option.setTransparent(true);
+    option.setFont(font());
+    option.setText(u"Sound on");
+    option.setArrowImage(arrow);
+    const Rect16 area{0, 40, 240, 20};
+    option.setBounds(area);
+    Separator backdrop;
+    backdrop.setColors(kBlue, kWhite, kOrange);
+    backdrop.setBounds(area);
+    paint(backdrop);
+
+    // How many of the item's pixels are in the colour.
+    const auto count = [&](std::uint16_t colour) {
+        Surface& surface = *frame();
+        std::int32_t n = 0;
+        for (std::int32_t y = area.y; y < area.y + area.h; ++y) {
+            for (std::int32_t x = area.x; x < area.x + area.w; ++x) n += pixelAt(surface, x, y) == colour;
+        }
+        return n;
+    };
+
+    paint(option);
+    EXPECT_EQ(count(kGreen565), 0) << "no arrows without the focus";
+
+    option.setFocused(true);
+    paint(option);
+    const std::int32_t arrowPixels = count(kGreen565);
+    EXPECT_GT(arrowPixels, 0);
+    EXPECT_EQ(arrowPixels % 2, 0) << "two arrows of one image";
+    EXPECT_EQ(count(to565(kOrange)), 0) << "with arrows the focus fills nothing";
+}
+
 TEST_F(WidgetFrameTest, TheWidgetsAsTheyAreDrawn) {
     BitmapFont* menuFont = font();
     ASSERT_NE(menuFont, nullptr);
