@@ -22,24 +22,8 @@ trap cleanup EXIT
 
 [ -x "$build/bin/present_frame" ] || fail "no present_frame in $build/bin"
 
-Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=""
-for _ in $(seq 100); do
-    display=$(head -n1 "$work/display" 2>/dev/null || true)
-    [ -n "$display" ] && break
-    sleep 0.1
-done
-[ -n "$display" ] || fail "Xvfb did not start"
-export DISPLAY=":$display"
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export SDL_AUDIODRIVER=dummy
-case "${LSAN_OPTIONS:-}" in
-    *suppressions=*) ;;
-    *) export LSAN_OPTIONS="suppressions=$source/tests/system/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" ;;
-esac
-export LSAN_OPTIONS="$LSAN_OPTIONS:print_suppressions=0"
+source "$source/tests/system/display.bash"
+start_display "$work" "$source"
 
 "$build/bin/present_frame" >"$work/out" 2>"$work/err" &
 program_pid=$!

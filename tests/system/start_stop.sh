@@ -25,28 +25,8 @@ cp "$build/bin/tessak" "$folder/"
 [ -f "$build/bin/tessak.big" ] || fail "no tessak.big in $build/bin"
 cp "$build/bin/tessak.big" "$folder/"
 
-# A display of our own, and a lock folder of our own, so that a game the developer is playing
-# meanwhile is neither found nor disturbed.
-Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=""
-for _ in $(seq 100); do
-    display=$(head -n1 "$work/display" 2>/dev/null || true)
-    [ -n "$display" ] && break
-    sleep 0.1
-done
-[ -n "$display" ] || fail "Xvfb did not start"
-export DISPLAY=":$display"
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export SDL_AUDIODRIVER=dummy
-# Under the sanitizers the X11 libraries' leftovers at exit are suppressed, quietly, so that the
-# program's own standard error is all that is left to read.
-case "${LSAN_OPTIONS:-}" in
-    *suppressions=*) ;;
-    *) export LSAN_OPTIONS="suppressions=$source/tests/system/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" ;;
-esac
-export LSAN_OPTIONS="$LSAN_OPTIONS:print_suppressions=0"
+source "$source/tests/system/display.bash"
+start_display "$work" "$source"
 
 cd "$work/elsewhere"
 
