@@ -30,14 +30,15 @@ inline constexpr std::uint32_t INPUT_BIT_BACK = 0x400000;
 inline constexpr std::uint32_t INPUT_BIT_STAR = 0x800000;
 inline constexpr std::uint32_t INPUT_BIT_POUND = 0x1000000;
 
-// Menu keys (directions repeat every 500 ms while held; pound and star only with cheats on).
+// Menu keys (directions repeat every 500 ms while held; pound and star only with cheats on),
+// bound while a dialog page, the PromptScreen or the SplashPage is on top.
 void bindMenuKeys();
 // Removes every menu-group binding of the menu table's actions, whatever its key.
 void unbindMenuKeys();
 // The two soft keys, swapped when "device.conf" asks for it.
 void bindSoftkeys();
 void unbindSoftkeys();
-// The game table, in the game group.
+// The game table, in the game group, bound while the GamePage is on top.
 void bindGameKeys();
 void unbindGameKeys();
 
