@@ -33,7 +33,8 @@ cd "$work/elsewhere"
 "$folder/tessak" 2>"$work/first.err" &
 game_pid=$!
 window=""
-for _ in $(seq 100); do
+# Generous waits: under the sanitizers on a busy machine a start can take several seconds.
+for _ in $(seq 300); do
     window=$(xdotool search --name '^Tessak$' 2>/dev/null | head -n1 || true)
     [ -n "$window" ] && break
     kill -0 "$game_pid" 2>/dev/null || fail "the program ended at start: $(cat "$work/first.err")"
@@ -52,13 +53,19 @@ set -e
 [ "$second" -eq 0 ] || fail "second start ended with $second: $(cat "$work/second.err")"
 kill -0 "$game_pid" 2>/dev/null || fail "the first instance ended when the second started"
 
-xdotool windowfocus --sync "$window"
-xdotool key F4
+# The key goes to the window itself, again each second until the program has ended, so that a
+# press that arrives before the window takes keys is not the end of the test.
+xdotool windowfocus "$window" 2>/dev/null || true
 set +e
-for _ in $(seq 100); do
+for _ in $(seq 30); do
     kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
+    xdotool key --window "$window" F4 2>/dev/null
+    for _ in $(seq 10); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
 done
+kill -0 "$game_pid" 2>/dev/null && kill "$game_pid"
 wait "$game_pid"
 first=$?
 set -e
