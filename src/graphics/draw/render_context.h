@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 #include "core/base/containers.h"
@@ -23,6 +24,7 @@ class RasterizerState;
 class SpanProgram;
 class SpanProgramSet;
 class Surface;
+class SurfaceLock;
 
 // The state groups that enable, disable, pushState and popState take.
 enum class RenderState : std::uint32_t {
@@ -66,6 +68,14 @@ struct TextRecord {
 struct RenderColor {
     std::uint32_t packed = 0;
     ArgbFixed components;
+};
+
+// One piece of an image run: a rectangle of the source drawn with its top left at (x, y) pixels
+// under the current matrix.
+struct ImagePiece {
+    Rect16 source;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
 };
 
 class RenderContext {
@@ -129,6 +139,9 @@ public:
     virtual void drawText(const TextRecord& text) = 0;
     // flip: bit 0 mirrors horizontally, bit 1 vertically; a null rectangle draws the whole source.
     virtual void drawImage(Surface* source, std::uint32_t flip, const Rect16* sourceRect) = 0;
+    // Each piece as drawImage draws it, unflipped, with the matrix translated to the piece's
+    // position: a run of glyphs from one sheet.
+    virtual void drawImagePieces(Surface* source, std::span<const ImagePiece> pieces);
 };
 
 // The render context's registration as a service, and the flags open and attachTarget keep.
@@ -239,6 +252,9 @@ public:
 
     void drawArrays(std::uint32_t primitive, std::int32_t first, std::int32_t count) override;
     void drawImage(Surface* source, std::uint32_t flip, const Rect16* sourceRect) override;
+    // Under a matrix that only translates, the pieces share one lock of the target and one
+    // set-up of the states and the blitter; any other matrix draws them one by one.
+    void drawImagePieces(Surface* source, std::span<const ImagePiece> pieces) override;
 
     virtual bool openImpl();
     virtual void closeImpl();
@@ -268,6 +284,23 @@ private:
     // The routine for a blitter key, looked up only when the key differs from the last one.
     BlitRoutine cachedBlitter(PixelFormat srcFormat, PixelFormat dstFormat, std::uint32_t keyMode,
                               bool alphaTest, std::uint32_t blendKey, BlitKind kind);
+
+    // What the blitter path of drawImage sets up once for any number of rectangles of a source.
+    struct ImageBlit {
+        BlitRoutine routine = nullptr;
+        std::uint8_t* targetPixels = nullptr;
+        std::int16_t targetPitch = 0;
+        std::int32_t targetBytesPerPixel = 0;
+        std::int32_t targetHeight = 0;
+        std::int32_t sourceHeight = 0;
+        bool yUp = false;
+        std::uint8_t constAlpha = 0;
+    };
+    // The blitter path's states for the source; no routine when the states have none.
+    ImageBlit prepareImageBlit(Surface& source, Surface& target, const SurfaceLock& targetLock);
+    // One rectangle of the source with its top left at (dx, dy) of the target, before the clip.
+    void blitImageRect(Surface& source, const ImageBlit& blit, Rect16 rect, std::int32_t dx, std::int32_t dy,
+                       std::uint32_t flip);
 
     // The stack of an on/off group; null for the colour group.
     const StateStack<bool>* flagStack(RenderState group) const;

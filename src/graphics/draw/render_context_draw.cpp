@@ -8,6 +8,7 @@
 #include "core/runtime/engine.h"
 #include "graphics/blit/clip.h"
 #include "graphics/display/graphics_service.h"
+#include "graphics/draw/painter.h"
 #include "graphics/draw/render_context.h"
 #include "graphics/pixels/surface.h"
 #include "graphics/raster/rasterizer.h"
@@ -243,52 +244,26 @@ void SoftwareRenderContext::drawImage(Surface* source, std::uint32_t flip, const
     RasterizerState& raster = *m_rasterizer;
     const RasterizerMatrix& matrix = raster.topMatrix();
     const bool translationOnly = isTranslationOnly(matrix);
-    std::int32_t dx = wholePart(matrix.tx);
-    std::int32_t dy = wholePart(matrix.ty);
+    const std::int32_t dx = wholePart(matrix.tx);
+    const std::int32_t dy = wholePart(matrix.ty);
+    Rect16 rect = sourceRect != nullptr ? *sourceRect
+                                        : Rect16{0, 0, static_cast<std::int16_t>(sourceWidth),
+                                                 static_cast<std::int16_t>(sourceHeight)};
+    if (translationOnly && m_useCustomSpanPrograms == 0) {
+        const ImageBlit blit = prepareImageBlit(*source, *target, targetLock);
+        if (blit.routine != nullptr) blitImageRect(*source, blit, rect, dx, dy, flip);
+        return;
+    }
+
     const PixelFormat sourceFormat = source->getFormat();
     if (isEnabled(RenderState::ConfigStateBasedOnSrcFormat)) configStateBasedOnSrcFormat(sourceFormat, true);
     const DrawStates states = deriveDrawStates(false);
     if (!states.ok) return;
-
     const bool yUp = m_imageRowFlip != 1;
     const bool mirrorX = (flip & FLIP_X) != 0;
     const bool mirrorY = (flip & FLIP_Y) != 0;
     const RenderColor& colour = color();
     const PixelFormat targetFormat = target->getFormat();
-    Rect16 rect = sourceRect != nullptr ? *sourceRect
-                                        : Rect16{0, 0, static_cast<std::int16_t>(sourceWidth),
-                                                 static_cast<std::int16_t>(sourceHeight)};
-
-    if (translationOnly && m_useCustomSpanPrograms == 0) {
-        if (yUp) {
-            rect.y = static_cast<std::int16_t>(sourceHeight - rect.y - rect.h);
-            dy = targetHeight - rect.h - dy;
-        }
-        const std::uint32_t clipped =
-            clipBlitRects(&dx, &dy, m_effectiveClip.x, m_effectiveClip.y, m_effectiveClip.w,
-                          m_effectiveClip.h, &rect.x, &rect.y, &rect.w, &rect.h, mirrorX, mirrorY);
-        if ((clipped & CLIP_VISIBLE) == 0) return;
-        SurfaceLock sourceLock(*source, &rect);
-        if (!sourceLock.locked()) return;
-        const BlitRoutine routine =
-            cachedBlitter(sourceFormat, targetFormat, states.colorKey ? BLIT_KEY_COLOR : BLIT_KEY_NONE,
-                          states.alphaTest, blendKeyOf(states.blend, states.blendFunc), BLIT_COPY);
-        if (routine == nullptr) return;
-        BlitCopyArgs args;
-        args.srcPitch = sourceLock.pitch();
-        args.src = sourceLock.pixels();
-        args.palette = source->palette();
-        args.dstPitch = targetLock.pitch();
-        args.dst = targetLock.pixels() + std::ptrdiff_t{dy} * targetLock.pitch() +
-                   std::ptrdiff_t{dx} * static_cast<std::int32_t>(bytesPerPixel(targetFormat));
-        args.width = rect.w;
-        args.height = rect.h;
-        args.mirrorX = mirrorX;
-        args.mirrorY = mirrorY;
-        args.constAlpha = alphaByte(colour.components.a);
-        routine(&args);
-        return;
-    }
 
     beginDraw(raster, targetWidth, targetHeight);
     SurfaceLock sourceLock(*source);
@@ -327,4 +302,87 @@ void SoftwareRenderContext::drawImage(Surface* source, std::uint32_t flip, const
     setSpanProgram(raster, m_spanProgram);
     if (raster.m_block.spanRoutine == 0) return;
     rasterizeImage(raster, rect.w * toFixed, rect.h * toFixed, {u0, u0, u1, u1}, {va, vb, vb, va}, yUp);
+}
+
+SoftwareRenderContext::ImageBlit SoftwareRenderContext::prepareImageBlit(Surface& source, Surface& target,
+                                                                         const SurfaceLock& targetLock) {
+    ImageBlit blit;
+    const PixelFormat sourceFormat = source.getFormat();
+    if (isEnabled(RenderState::ConfigStateBasedOnSrcFormat)) configStateBasedOnSrcFormat(sourceFormat, true);
+    const DrawStates states = deriveDrawStates(false);
+    if (!states.ok) return blit;
+    const PixelFormat targetFormat = target.getFormat();
+    std::int32_t sourceWidth = 0;
+    std::int32_t targetWidth = 0;
+    source.getSize(sourceWidth, blit.sourceHeight);
+    target.getSize(targetWidth, blit.targetHeight);
+    blit.routine = cachedBlitter(sourceFormat, targetFormat, states.colorKey ? BLIT_KEY_COLOR : BLIT_KEY_NONE,
+                                 states.alphaTest, blendKeyOf(states.blend, states.blendFunc), BLIT_COPY);
+    blit.targetPixels = targetLock.pixels();
+    blit.targetPitch = targetLock.pitch();
+    blit.targetBytesPerPixel = static_cast<std::int32_t>(bytesPerPixel(targetFormat));
+    blit.yUp = m_imageRowFlip != 1;
+    blit.constAlpha = alphaByte(color().components.a);
+    return blit;
+}
+
+void SoftwareRenderContext::blitImageRect(Surface& source, const ImageBlit& blit, Rect16 rect,
+                                          std::int32_t dx, std::int32_t dy, std::uint32_t flip) {
+    const bool mirrorX = (flip & FLIP_X) != 0;
+    const bool mirrorY = (flip & FLIP_Y) != 0;
+    if (blit.yUp) {
+        rect.y = static_cast<std::int16_t>(blit.sourceHeight - rect.y - rect.h);
+        dy = blit.targetHeight - rect.h - dy;
+    }
+    const std::uint32_t clipped =
+        clipBlitRects(&dx, &dy, m_effectiveClip.x, m_effectiveClip.y, m_effectiveClip.w, m_effectiveClip.h,
+                      &rect.x, &rect.y, &rect.w, &rect.h, mirrorX, mirrorY);
+    if ((clipped & CLIP_VISIBLE) == 0) return;
+    // Locked by the rectangle, as a single draw is: a rectangle outside the source draws nothing.
+    SurfaceLock sourceLock(source, &rect);
+    if (!sourceLock.locked()) return;
+    BlitCopyArgs args;
+    args.srcPitch = sourceLock.pitch();
+    args.src = sourceLock.pixels();
+    args.palette = source.palette();
+    args.dstPitch = blit.targetPitch;
+    args.dst = blit.targetPixels + std::ptrdiff_t{dy} * blit.targetPitch +
+               std::ptrdiff_t{dx} * blit.targetBytesPerPixel;
+    args.width = rect.w;
+    args.height = rect.h;
+    args.mirrorX = mirrorX;
+    args.mirrorY = mirrorY;
+    args.constAlpha = blit.constAlpha;
+    blit.routine(&args);
+}
+
+void RenderContext::drawImagePieces(Surface* source, std::span<const ImagePiece> pieces) {
+    for (const ImagePiece& piece : pieces) {
+        pushMatrix();
+        translate(pixelsToFixed(piece.x), pixelsToFixed(piece.y));
+        drawImage(source, 0, &piece.source);
+        popMatrix();
+    }
+}
+
+void SoftwareRenderContext::drawImagePieces(Surface* source, std::span<const ImagePiece> pieces) {
+    if (m_rasterizer == nullptr || source == nullptr || !source->isCreated() || pieces.empty()) return;
+    const RasterizerMatrix& matrix = m_rasterizer->topMatrix();
+    if (!isTranslationOnly(matrix) || m_useCustomSpanPrograms != 0) {
+        RenderContext::drawImagePieces(source, pieces);
+        return;
+    }
+    Surface* target = currentTarget();
+    if (target == nullptr) return;
+    const SurfaceLock targetLock(*target);
+    if (!targetLock.locked()) return;
+    const ImageBlit blit = prepareImageBlit(*source, *target, targetLock);
+    if (blit.routine == nullptr) return;
+    // Whole-pixel steps leave the fraction of the translation as it was, so the whole part of a
+    // piece's translation is the matrix's plus the piece's position.
+    const std::int32_t originX = wholePart(matrix.tx);
+    const std::int32_t originY = wholePart(matrix.ty);
+    for (const ImagePiece& piece : pieces) {
+        blitImageRect(*source, blit, piece.source, originX + piece.x, originY + piece.y, 0);
+    }
 }

@@ -1,15 +1,15 @@
 // drawText: a run of characters drawn glyph by glyph from its font's sheet, each glyph an image
 // draw at the pen under the current matrix.
+#include <array>
+#include <span>
+
 #include "graphics/draw/render_context.h"
 #include "graphics/text/bitmap_font.h"
 
 namespace {
 
-constexpr std::int32_t FIXED_SHIFT = 16;
-
-std::int32_t toFixed(std::int32_t whole) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(whole) << FIXED_SHIFT);
-}
+// Glyphs drawn under one set-up at a time.
+constexpr std::size_t GLYPH_RUN_CAPACITY = 64;
 
 }  // namespace
 
@@ -19,6 +19,9 @@ void RenderContextBase::drawText(const TextRecord& text) {
         return;
     }
     const BitmapFont& font = *text.font;
+    // The glyphs go out in runs, each drawn under one set-up of the image draw.
+    std::array<ImagePiece, GLYPH_RUN_CAPACITY> run;
+    std::size_t runLength = 0;
     std::int32_t pen = 0;
     for (std::uint16_t i = 0; i < text.count; ++i) {
         const char16_t code = text.chars[i];
@@ -28,11 +31,14 @@ void RenderContextBase::drawText(const TextRecord& text) {
         }
         const GlyphRecord* glyph = font.findGlyph(code);
         if (glyph == nullptr) continue;
-        pushMatrix();
-        translate(toFixed(glyph->offsetX + pen), toFixed(glyph->offsetY));
-        const Rect16 part{glyph->sheetX, glyph->sheetY, glyph->width, glyph->height};
-        drawImage(font.image(), 0, &part);
-        popMatrix();
+        run[runLength++] = {{glyph->sheetX, glyph->sheetY, glyph->width, glyph->height},
+                            glyph->offsetX + pen,
+                            glyph->offsetY};
+        if (runLength == run.size()) {
+            drawImagePieces(font.image(), run);
+            runLength = 0;
+        }
         pen += glyph->advance + font.spacing();
     }
+    if (runLength > 0) drawImagePieces(font.image(), std::span<const ImagePiece>(run.data(), runLength));
 }

@@ -1,11 +1,20 @@
 // Drawing a bitmap font's text: each glyph's rectangle of the sheet, at the pen position in the
 // current matrix.
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "core/base/containers.h"
 #include "graphics/draw/painter.h"
 #include "graphics/draw/render_context.h"
 #include "graphics/text/bitmap_font.h"
+
+namespace {
+
+// Glyphs handed to the render context at a time.
+constexpr std::size_t GLYPH_RUN_CAPACITY = 64;
+
+}  // namespace
 
 void BitmapFont::drawText(const char16_t* text, std::int32_t count, std::int32_t x, std::int32_t y,
                           std::int32_t maxWidth, std::int32_t maxHeight) const {
@@ -17,6 +26,9 @@ void BitmapFont::drawText(const char16_t* text, std::int32_t count, std::int32_t
         while (text[length] != 0) ++length;
     }
     const std::int32_t spacing = m_header.spacing;
+    // The glyphs go to the context in runs, so that a line is one set-up rather than one per glyph.
+    std::array<ImagePiece, GLYPH_RUN_CAPACITY> run;
+    std::size_t runLength = 0;
     std::int32_t pen = 0;
     for (std::int32_t i = 0; i < length; ++i) {
         if (const AdvanceOnlyRecord* space = findAdvanceOnly(text[i])) {
@@ -33,11 +45,13 @@ void BitmapFont::drawText(const char16_t* text, std::int32_t count, std::int32_t
         if (width > 0 && height > 0) {
             const Rect16 source{glyph->sheetX, glyph->sheetY, static_cast<std::int16_t>(width),
                                 static_cast<std::int16_t>(height)};
-            context->pushMatrix();
-            context->translate(pixelsToFixed(pen + glyph->offsetX + x), pixelsToFixed(y + glyph->offsetY));
-            context->drawImage(m_sheet, 0, &source);
-            context->popMatrix();
+            run[runLength++] = {source, pen + glyph->offsetX + x, y + glyph->offsetY};
+            if (runLength == run.size()) {
+                context->drawImagePieces(m_sheet, run);
+                runLength = 0;
+            }
         }
         pen += glyph->advance + spacing;
     }
+    if (runLength > 0) context->drawImagePieces(m_sheet, std::span<const ImagePiece>(run.data(), runLength));
 }

@@ -40,11 +40,14 @@ void Widget::screenRect(Rect16& out) const {
     out = m_bounds;
     out.x = static_cast<std::int16_t>(m_bounds.x + parentX);
     out.y = static_cast<std::int16_t>(m_bounds.y + parentY);
-    if (m_parent != nullptr) {
-        Rect16 parentRect;
-        m_parent->screenRect(parentRect);
-        intersectRect(out, parentRect);
+    if (m_parent == nullptr) return;
+    if (m_parent->m_renderScreenRectKept) {
+        intersectRect(out, m_parent->m_renderScreenRect);
+        return;
     }
+    Rect16 parentRect;
+    m_parent->screenRect(parentRect);
+    intersectRect(out, parentRect);
 }
 
 void Widget::visibleLocalRect(Rect16& out) const {

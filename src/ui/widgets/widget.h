@@ -174,4 +174,8 @@ protected:
     // Written by layout; WIDGET_NO_PREFERENCE leaves the extent to the parent.
     std::int32_t m_preferredWidth = 0;
     std::int32_t m_preferredHeight = 0;
+    // The screen rectangle render found, kept while the widget draws, so that its children cut
+    // theirs to it rather than walking up the whole tree again.
+    Rect16 m_renderScreenRect;
+    bool m_renderScreenRectKept = false;
 };

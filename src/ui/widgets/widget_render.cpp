@@ -19,7 +19,14 @@ std::int32_t Widget::render() {
         context->setClipRect(clip);
         context->pushMatrix();
         context->translate(pixelsToFixed(m_bounds.x), pixelsToFixed(m_bounds.y));
+        // The ancestors' rectangles hold still while they draw, so each child's cut costs one step.
+        const bool outerKept = m_renderScreenRectKept;
+        const Rect16 outerRect = m_renderScreenRect;
+        m_renderScreenRect = clip;
+        m_renderScreenRectKept = true;
         draw();
+        m_renderScreenRect = outerRect;
+        m_renderScreenRectKept = outerKept;
         context->popMatrix();
         context->setClipRect(saved);
     }
