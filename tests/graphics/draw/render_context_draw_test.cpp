@@ -181,6 +181,43 @@ TEST_F(DrawTest, BlitAndRasteriserPathsPlaceMirroredAndCutImagesAlike) {
     }
 }
 
+// A run of pieces draws what the same pieces drawn one by one draw: on either row direction,
+// under a fractional translation, a clip that cuts them and a turn that takes the rasteriser, and
+// with a piece that lies outside the source, which draws nothing either way.
+TEST_F(DrawTest, ImagePiecesDrawAsSingleImagesWould) {
+    const std::unique_ptr<Surface> art = image({"ABC", "DEF", "GHA"});
+    const std::vector<ImagePiece> pieces = {
+        {{0, 0, 2, 2}, 0, 0}, {{1, 1, 2, 2}, 3, 1}, {{2, 2, 2, 2}, 1, 2}, {{0, 1, 3, 1}, 5, 4}};
+    for (const std::uint32_t rowFlip : {1u, 0u}) {
+        for (const bool turned : {false, true}) {
+            std::vector<std::vector<std::string>> drawn;
+            for (const bool asRun : {false, true}) {
+                useTarget(8, 6);
+                m_context->setImageRowFlip(rowFlip);
+                m_context->setClip(1, 0, 6, 5);
+                m_context->translate(ONE + ONE / 2, ONE);
+                if (turned) {
+                    m_context->translate(7 * ONE, 0);
+                    m_context->rotate(90 * DEGREES);
+                }
+                if (asRun) {
+                    m_context->drawImagePieces(art.get(), pieces);
+                } else {
+                    for (const ImagePiece& piece : pieces) {
+                        m_context->pushMatrix();
+                        m_context->translate(piece.x * ONE, piece.y * ONE);
+                        m_context->drawImage(art.get(), 0, &piece.source);
+                        m_context->popMatrix();
+                    }
+                }
+                drawn.push_back(picture());
+            }
+            EXPECT_EQ(drawn[1], drawn[0]) << "row flip " << rowFlip << " turned " << turned;
+            EXPECT_NE(drawn[0], std::vector<std::string>(6, std::string(8, '.')));
+        }
+    }
+}
+
 TEST_F(DrawTest, TurnedImageTakesTheSpanProgramOfItsStates) {
     // 'K' is the colour key: the plain set copies it, the keyed set leaves the target showing.
     const std::unique_ptr<Surface> art = image({"AB", "CK", "EK"});
