@@ -14,6 +14,7 @@
 #include "graphics/pixels/surface.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
+#include "support/memory_screen.h"
 #include "support/registry_engine.h"
 
 namespace {
@@ -24,55 +25,6 @@ constexpr int kFrameW = kScreenW / 2;
 constexpr int kFrameH = kScreenH / 2;
 constexpr int kBytesPerPixel = 2;
 
-// A screen whose back surface is plain memory and whose primary shows nothing, so that the
-// present's own work is all that is timed.
-class BenchBack final : public platform::ScreenSurface {
-public:
-    BenchBack(std::int32_t width, std::int32_t height)
-        : m_width(width),
-          m_height(height),
-          m_pixels(static_cast<std::size_t>(width * height * kBytesPerPixel)) {}
-    platform::ScreenMode describe() override { return {m_width, m_height, platform::kScreenFormatR5G6B5}; }
-    bool lock(platform::ScreenLock& out) override {
-        out = {m_pixels.data(), m_width * kBytesPerPixel, m_width, m_height};
-        return true;
-    }
-    void unlock() override {}
-    bool fill(std::uint32_t /*pixel*/) override { return true; }
-    const std::uint8_t* pixels() const { return m_pixels.data(); }
-
-private:
-    std::int32_t m_width;
-    std::int32_t m_height;
-    std::vector<std::uint8_t> m_pixels;
-};
-
-class BenchPrimary final : public platform::PrimarySurface {
-public:
-    platform::ScreenMode describe() override { return {kScreenW, kScreenH, platform::kScreenFormatR5G6B5}; }
-    bool blit(platform::ScreenSurface& source) override {
-        benchmark::DoNotOptimize(static_cast<BenchBack&>(source).pixels());
-        return true;
-    }
-};
-
-class BenchScreen final : public platform::Screen {
-public:
-    bool open() override { return true; }
-    void close() override {}
-    bool displayMode(platform::ScreenMode& out) override {
-        out = {kScreenW, kScreenH, platform::kScreenFormatR5G6B5};
-        return true;
-    }
-    std::unique_ptr<platform::PrimarySurface> createPrimary() override {
-        return std::make_unique<BenchPrimary>();
-    }
-    std::unique_ptr<platform::ScreenSurface> createBack(std::int32_t width, std::int32_t height,
-                                                        const platform::ScreenFormat& /*format*/) override {
-        return std::make_unique<BenchBack>(width, height);
-    }
-};
-
 std::vector<std::uint16_t> randomFrame() {
     std::mt19937 rng(4321);
     std::vector<std::uint16_t> frame(static_cast<std::size_t>(kFrameW * kFrameH));
@@ -81,7 +33,7 @@ std::vector<std::uint16_t> randomFrame() {
 }
 
 void presentOurs(benchmark::State& state) {
-    BenchScreen screen;
+    fake::MemoryScreen screen(kScreenW, kScreenH);
     platform::Platform bench;
     bench.screen = &screen;
     platform::Platform* previous = platform::installed() ? &platform::current() : nullptr;

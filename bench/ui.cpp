@@ -20,6 +20,7 @@
 #include "platform/screen.h"
 #include "platform/sdl/posix_files.h"
 #include "platform/sdl/sdl_platform.h"
+#include "support/memory_screen.h"
 #include "ui/pages/dialog_page.h"
 
 namespace {
@@ -28,51 +29,6 @@ constexpr int kScreenW = 480;
 constexpr int kScreenH = 640;
 constexpr int kFrameW = kScreenW / 2;
 constexpr int kFrameH = kScreenH / 2;
-constexpr int kBytesPerPixel = 2;
-
-// A screen of plain memory that shows nothing: the program draws its frames as it would.
-class MemoryBack final : public platform::ScreenSurface {
-public:
-    MemoryBack(std::int32_t width, std::int32_t height)
-        : m_width(width),
-          m_height(height),
-          m_pixels(static_cast<std::size_t>(width * height * kBytesPerPixel)) {}
-    platform::ScreenMode describe() override { return {m_width, m_height, platform::kScreenFormatR5G6B5}; }
-    bool lock(platform::ScreenLock& out) override {
-        out = {m_pixels.data(), m_width * kBytesPerPixel, m_width, m_height};
-        return true;
-    }
-    void unlock() override {}
-    bool fill(std::uint32_t /*pixel*/) override { return true; }
-
-private:
-    std::int32_t m_width;
-    std::int32_t m_height;
-    std::vector<std::uint8_t> m_pixels;
-};
-
-class MemoryPrimary final : public platform::PrimarySurface {
-public:
-    platform::ScreenMode describe() override { return {kScreenW, kScreenH, platform::kScreenFormatR5G6B5}; }
-    bool blit(platform::ScreenSurface& /*source*/) override { return true; }
-};
-
-class MemoryScreen final : public platform::Screen {
-public:
-    bool open() override { return true; }
-    void close() override {}
-    bool displayMode(platform::ScreenMode& out) override {
-        out = {kScreenW, kScreenH, platform::kScreenFormatR5G6B5};
-        return true;
-    }
-    std::unique_ptr<platform::PrimarySurface> createPrimary() override {
-        return std::make_unique<MemoryPrimary>();
-    }
-    std::unique_ptr<platform::ScreenSurface> createBack(std::int32_t width, std::int32_t height,
-                                                        const platform::ScreenFormat& /*format*/) override {
-        return std::make_unique<MemoryBack>(width, height);
-    }
-};
 
 // The program started beside the benchmark's own copy of "tessak.big", its frames going nowhere.
 class Program {
@@ -101,7 +57,7 @@ private:
     platform::sdl::SdlClock m_clock;
     platform::sdl::PosixFiles m_files;
     platform::sdl::SdlSystem m_system;
-    MemoryScreen m_screen;
+    fake::MemoryScreen m_screen{kScreenW, kScreenH};
     platform::Platform m_platform;
     platform::Platform* m_previous = nullptr;
     std::unique_ptr<Device> m_device;
