@@ -327,3 +327,9 @@ bool Container::softkeyBarHasKey(bool left) const {
     }
     return false;
 }
+
+void Container::notifySelection(std::int32_t a) {
+    const bool itemSelected = m_focused != nullptr && m_focused->isVisible() && m_focused->isEnabled() &&
+                              m_focused->isHighlighted();
+    notifyParent(NOTIFY_SELECT, a, itemSelected ? m_focused->handle() : handle());
+}

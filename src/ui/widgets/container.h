@@ -86,6 +86,9 @@ protected:
     bool coveredByChild() const;
     // Whether a packed pointer point lies in the container's screen rectangle.
     bool containsPoint(std::int32_t packedPoint) const;
+    // Select on a list or panel: reported for the focused item when it can be chosen (visible,
+    // enabled and highlighted), else for the container itself.
+    void notifySelection(std::int32_t a);
 
     LinkedList m_children;
     // No user of the toolkit moves these from 0.

@@ -88,9 +88,7 @@ std::int32_t DockPanel::onNavigationKey(std::uint32_t code, std::int32_t a, std:
         switch (code) {
             case ACTION_SELECT:
             case ACTION_SOFTKEY_LEFT: {
-                const bool itemSelected = m_focused != nullptr && m_focused->isVisible() &&
-                                          m_focused->isEnabled() && m_focused->isHighlighted();
-                notifyParent(NOTIFY_SELECT, a, itemSelected ? m_focused->handle() : handle());
+                notifySelection(a);
                 result = 1;
                 break;
             }
