@@ -1,12 +1,14 @@
 #include "ui/widgets/container.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
 #include "core/runtime/event_codes.h"
 #include "graphics/draw/painter.h"
 #include "graphics/draw/render_context.h"
-#include "ui/widgets/choice_list.h"
-#include "ui/widgets/dock_panel.h"
-#include "ui/widgets/frame_panel.h"
-#include "ui/widgets/menu_list.h"
+#include "graphics/draw/shapes.h"
+#include "ui/paint_target.h"
 #include "ui/widgets/softkey_bar.h"
 #include "ui/widgets/widget_drawing.h"
 
@@ -51,7 +53,7 @@ void Container::layout() {
 }
 
 void Container::draw() {
-    if (!isTransparent() && !coveredByChild()) fillOwnRect(*this, m_background);
+    if (!isTransparent()) fillBackground(rectOf(0, 0, m_bounds.w, m_bounds.h), m_background);
     RenderContext* context = getRenderContext();
     if (context == nullptr) return;
     context->pushMatrix();
@@ -94,33 +96,71 @@ std::int32_t Container::onKeyCode(std::uint32_t code, std::int32_t a, std::int32
     return Container::onNavigationKey(code, a, b);
 }
 
-Container* Container::asContainer(Control* child) {
-    if (child == nullptr) return nullptr;
-    switch (child->typeId()) {
-        case TYPE_CONTAINER:
-        case TYPE_DOCK_PANEL:
-        case TYPE_FRAME_PANEL:
-        case TYPE_SCROLL_VIEW:
-        case TYPE_MENU_LIST:
-        case TYPE_CHOICE_LIST:
-            return static_cast<Container*>(child);
-        default:
-            return nullptr;
-    }
-}
+namespace {
 
-bool Container::coveredByChild() const {
-    if (m_bounds.w <= 0 || m_bounds.h <= 0) return false;
-    for (ListNode* node = m_children.head(); node != nullptr; node = node->next()) {
-        const Container* child = asContainer(childOf(node));
-        if (child == nullptr || !isLive(*child) || !child->paintsWholeBounds()) continue;
+// The children that cover an area are gathered as bands of rows; a container with more such
+// children than this leaves the rest to be filled under (more than a list shows at once).
+constexpr std::size_t MAX_COVERING_BANDS = 16;
+
+struct RowBand {
+    std::int32_t top;
+    std::int32_t bottom;
+};
+
+// Calls gap(top, bottom) for every run of the area's rows that no child covers, top to bottom. A
+// child covers the rows it spans when it spans the whole width of the area and rendering it
+// certainly paints all of it (Control::coversBounds); the children are drawn after the
+// container's background, so those rows of the background would only be painted over.
+template <class Gap>
+void forEachUncoveredRun(const LinkedList& children, std::int32_t scrollX, std::int32_t scrollY,
+                         const Rect16& area, Gap&& gap) {
+    const std::int32_t areaTop = area.y;
+    const std::int32_t areaBottom = area.y + area.h;
+    if (area.w <= 0 || area.h <= 0) return;
+    std::array<RowBand, MAX_COVERING_BANDS> bands{};
+    std::size_t count = 0;
+    for (ListNode* node = children.head(); node != nullptr && count < bands.size(); node = node->next()) {
+        const Control* child = Container::childOf(node);
+        if (!child->coversBounds()) continue;
         // The child's place in the container's own pixels, the scroll offset taken off.
         const Rect16& place = child->bounds();
-        const std::int32_t x = place.x - m_scrollX;
-        const std::int32_t y = place.y - m_scrollY;
-        if (x <= 0 && y <= 0 && x + place.w >= m_bounds.w && y + place.h >= m_bounds.h) return true;
+        const std::int32_t x = place.x - scrollX;
+        const std::int32_t y = place.y - scrollY;
+        if (x > area.x || x + place.w < area.x + area.w) continue;
+        const RowBand band{std::max(y, areaTop), std::min(y + place.h, areaBottom)};
+        if (band.top >= band.bottom) continue;
+        // Kept in order of their tops; the children of a list come in that order already.
+        std::size_t at = count++;
+        for (; at > 0 && bands[at - 1].top > band.top; --at) bands[at] = bands[at - 1];
+        bands[at] = band;
     }
-    return false;
+    std::int32_t y = areaTop;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (bands[i].top > y) gap(y, bands[i].top);
+        y = std::max(y, bands[i].bottom);
+    }
+    if (y < areaBottom) gap(y, areaBottom);
+}
+
+}  // namespace
+
+void Container::fillBackground(const Rect16& area, std::uint32_t argb) const {
+    countLayerDraw();
+    forEachUncoveredRun(m_children, m_scrollX, m_scrollY, area, [&](std::int32_t top, std::int32_t bottom) {
+        drawShape(area.x, top, area.x + area.w, bottom, argb, PRIM_RECTS);
+    });
+}
+
+bool Container::childrenCover(const Rect16& area) const {
+    bool covered = true;
+    forEachUncoveredRun(m_children, m_scrollX, m_scrollY, area,
+                        [&](std::int32_t, std::int32_t) { covered = false; });
+    return covered;
+}
+
+bool Container::paintsWholeBounds() const {
+    if (!isTransparent() && isOpaque(m_background)) return true;
+    return childrenCover(rectOf(0, 0, m_bounds.w, m_bounds.h));
 }
 
 void Container::placeChild(Control& child, const Rect16& bounds) {

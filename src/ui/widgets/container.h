@@ -64,11 +64,8 @@ public:
     // Whether the first soft-key bar among the children shows its left (or right) label.
     bool softkeyBarHasKey(bool left) const;
 
-    // Whether drawing the container paints every pixel of its bounds: its background does, or a
-    // child that paints all of itself covers it.
-    virtual bool paintsWholeBounds() const { return !isTransparent(); }
-    // The child as a container, when it is one of the toolkit's; null otherwise.
-    static Container* asContainer(Control* child);
+    // Its opaque background paints all of it, or else its children together do.
+    bool paintsWholeBounds() const override;
 
     std::int32_t scrollX() const { return m_scrollX; }
     std::int32_t scrollY() const { return m_scrollY; }
@@ -81,9 +78,13 @@ protected:
     // Sets the child's bounds unless they are already these, so that a layout that places a child
     // where it was does not make it lay out again.
     static void placeChild(Control& child, const Rect16& bounds);
-    // Whether a visible child that paints all of itself covers the container's part of the screen,
-    // so that the container's own background would only be drawn over.
-    bool coveredByChild() const;
+    // The background fill of the area (in the container's own pixels, before the scroll offset):
+    // counted as one draw on the layer, and drawn only in the rows of the area that no child
+    // covers, since the children draw after it and would paint over the rest.
+    void fillBackground(const Rect16& area, std::uint32_t argb) const;
+    // Whether the children cover every row of the area, so that nothing of the container's own
+    // shows there.
+    bool childrenCover(const Rect16& area) const;
     // Whether a packed pointer point lies in the container's screen rectangle.
     bool containsPoint(std::int32_t packedPoint) const;
     // Select on a list or panel: reported for the focused item when it can be chosen (visible,

@@ -140,6 +140,11 @@ void Control::setSelectable(bool on) {
     invalidate();
 }
 
+bool Control::coversBounds() const {
+    return hasState(WIDGET_VISIBLE | WIDGET_ENABLED) && (m_state & WIDGET_LAYOUT_DIRTY) == 0 &&
+           m_drawHook == nullptr && m_bounds.w > 0 && m_bounds.h > 0 && paintsWholeBounds();
+}
+
 std::int32_t Control::alignX(std::int32_t start, std::int32_t end, std::int32_t size) const {
     std::int64_t factor = 0;
     if ((m_alignment & ALIGN_HCENTER) != 0) {

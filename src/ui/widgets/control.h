@@ -42,6 +42,16 @@ public:
     virtual std::int32_t setHighlighted(bool on);
     // Asks the parent to scroll this control into view (NOTIFY_SCROLL).
     virtual std::int32_t requestScroll(std::int32_t direction, std::int32_t amount);
+    // Whether the control's own drawing, as its state stands, paints every pixel of its bounds in
+    // opaque colours, so that nothing drawn under it beforehand can show. False unless the control
+    // knows better.
+    virtual bool paintsWholeBounds() const { return false; }
+
+    // Whether rendering the control now, after a redraw request, certainly paints all of its
+    // bounds: it will draw (visible and enabled), its layout is current, so that nothing changes
+    // before it draws, no draw hook can change it either, and its drawing paints the whole bounds.
+    // A parent leaves the pixels such a child covers unfilled.
+    bool coversBounds() const;
 
     void setColors(std::uint32_t background, std::uint32_t foreground, std::uint32_t focus);
     std::uint32_t background() const { return m_background; }

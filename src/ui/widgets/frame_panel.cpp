@@ -72,14 +72,16 @@ void FramePanel::layout() {
 }
 
 bool FramePanel::paintsWholeBounds() const {
-    return !isTransparent() && m_horizontalMargin == 0 && m_topMargin == 0 && m_bottomMargin == 0;
+    const bool backgroundCovers = m_horizontalMargin == 0 && m_topMargin == 0 && m_bottomMargin == 0;
+    if (!isTransparent() && isOpaque(m_background) && backgroundCovers) return true;
+    return childrenCover(rectOf(0, 0, m_bounds.w, m_bounds.h));
 }
 
 void FramePanel::draw() {
-    if (!isTransparent() && !coveredByChild()) {
-        fillArea(rectOf(0, 0, std::max(0, m_bounds.w - 2 * m_horizontalMargin),
-                        std::max(0, m_bounds.h - m_topMargin - m_bottomMargin)),
-                 m_background);
+    if (!isTransparent()) {
+        fillBackground(rectOf(0, 0, std::max(0, m_bounds.w - 2 * m_horizontalMargin),
+                              std::max(0, m_bounds.h - m_topMargin - m_bottomMargin)),
+                       m_background);
     }
     if (Control* content = findChildById(CONTENT_ID)) {
         content->requestRedraw();

@@ -20,7 +20,7 @@ public:
     void layout() override;
     // The background, the content, then the frame over it.
     void draw() override;
-    // Its background covers it only without margins.
+    // Its background covers it only without margins; its content may cover it too.
     bool paintsWholeBounds() const override;
 
     // Each stores the surface (borrowed; null = none) and lays the panel out again.

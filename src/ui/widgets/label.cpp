@@ -35,6 +35,11 @@ void Label::layout() {
     m_preferredHeight = m_font != nullptr ? m_font->getLineHeight() * m_lineCount : 0;
 }
 
+bool Label::paintsWholeBounds() const {
+    if (isFocused()) return m_fillWhenFocused && isOpaque(m_focusColour);
+    return !isTransparent() && isOpaque(m_background);
+}
+
 void Label::draw() {
     if (isFocused()) {
         if (m_fillWhenFocused) fillOwnRect(*this, m_focusColour);

@@ -18,6 +18,8 @@ public:
     // Its preferred height is its lines' height; it takes whatever width it is given.
     void layout() override;
     void draw() override;
+    // Its fill (in the focus colour while focused, else in the background colour) covers it.
+    bool paintsWholeBounds() const override;
 
     // Both are borrowed and must outlive the label's use of them; each forces a new wrap.
     void setFont(const Font* font);

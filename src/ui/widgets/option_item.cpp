@@ -4,6 +4,7 @@
 
 #include "core/runtime/event_codes.h"
 #include "graphics/text/font.h"
+#include "ui/paint_target.h"
 #include "ui/widgets/widget_drawing.h"
 
 namespace {
@@ -70,12 +71,29 @@ void OptionItem::layout() {
     m_preferredHeight = rowHeight;
 }
 
+bool OptionItem::labelCoversItem() const {
+    const Rect16& place = m_label.bounds();
+    return m_label.parent() == this && place.x <= 0 && place.y <= 0 && place.x + place.w >= m_bounds.w &&
+           place.y + place.h >= m_bounds.h && m_label.coversBounds();
+}
+
+bool OptionItem::paintsWholeBounds() const {
+    if (isFocused() ? m_arrow == nullptr && isOpaque(m_focusColour)
+                    : !isTransparent() && isOpaque(m_background))
+        return true;
+    return labelCoversItem();
+}
+
 void OptionItem::draw() {
     const bool focused = isFocused();
-    if (focused) {
-        if (m_arrow == nullptr) fillOwnRect(*this, m_focusColour);
-    } else if (!isTransparent()) {
-        fillOwnRect(*this, m_background);
+    // The fill is counted either way; it is only drawn where the label will not paint over it.
+    const bool fills = focused ? m_arrow == nullptr : !isTransparent();
+    if (fills) {
+        if (labelCoversItem()) {
+            countLayerDraw();
+        } else {
+            fillOwnRect(*this, focused ? m_focusColour : m_background);
+        }
     }
 
     if (focused && m_arrow != nullptr) {

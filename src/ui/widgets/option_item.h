@@ -21,6 +21,8 @@ public:
     // row as tall as the taller of the label and the arrow.
     void layout() override;
     void draw() override;
+    // Its own fill covers it, or its label does.
+    bool paintsWholeBounds() const override;
     std::int32_t onNavigationKey(std::uint32_t code, std::int32_t a, std::int32_t b) override;
     // Passed on to the label as well.
     std::int32_t setFocused(bool on) override;
@@ -35,6 +37,10 @@ public:
     Label& label() { return m_label; }
 
 private:
+    // Whether the label, drawn over the item, certainly paints every pixel of it, so that the
+    // item's own fill would only be painted over.
+    bool labelCoversItem() const;
+
     Label m_label;
     Surface* m_arrow = nullptr;
     std::int32_t m_arrowY = 0;

@@ -16,6 +16,10 @@ void Separator::layout() {
     m_preferredHeight = m_height;
 }
 
+bool Separator::paintsWholeBounds() const {
+    return !isTransparent() && isOpaque(m_background);
+}
+
 void Separator::draw() {
     if (!isTransparent()) fillOwnRect(*this, m_background);
 }

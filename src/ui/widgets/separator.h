@@ -14,6 +14,7 @@ public:
 
     void layout() override;
     void draw() override;
+    bool paintsWholeBounds() const override;
 
     void setHeight(std::int32_t pixels);
 
