@@ -268,7 +268,74 @@ BLIT_INLINE void blitCopyR5G6B5Body(const BlitCopyArgs& a) {
     }
 }
 
+// Rows narrower than this (a glyph is a handful of pixels) go four pixels to a 64-bit word: the
+// vector loop's set-up per row costs more than such a row, and its scalar tail branches on every
+// pixel, which a glyph's shape makes the branch predictor miss.
+constexpr int kNarrowRowPixels = 16;
+constexpr std::uint16_t kLaneLow = 0x7fff;
+constexpr std::uint16_t kLaneHigh = 0x8000;
+constexpr int kLaneTopBit = 15;
+constexpr std::uint16_t kLaneAll = 0xffff;
+
+// The 16-bit value in every lane of a word.
+template <class Word>
+constexpr Word everyLane(std::uint16_t value) {
+    Word word = 0;
+    for (std::size_t lane = 0; lane < sizeof(Word) / kDstBytes; ++lane) {
+        word = static_cast<Word>(static_cast<std::uint64_t>(word) << 16 | value);
+    }
+    return word;
+}
+
+// Each lane of s that holds the colour key keeps the lane of d, every other lane takes s. Lanes
+// never carry into each other: (x & 0x7fff) + 0x7fff stays below 0x10000.
+template <class Word>
+BLIT_INLINE Word mergeSkippingKey(Word d, Word s) {
+    constexpr Word low = everyLane<Word>(kLaneLow);
+    constexpr Word high = everyLane<Word>(kLaneHigh);
+    constexpr Word one = everyLane<Word>(1);
+    const Word x = static_cast<Word>(s ^ everyLane<Word>(COLOR_KEY_R5G6B5));
+    const Word live = static_cast<Word>((((x & low) + low) | x) & high);
+    const Word keyed = static_cast<Word>(((live >> kLaneTopBit) ^ one) * kLaneAll);
+    return static_cast<Word>((s & static_cast<Word>(~keyed)) | (d & keyed));
+}
+
+template <class Word>
+BLIT_INLINE void mergeSkippingKeyAt(std::uint8_t* dst, const std::uint8_t* src) {
+    Word d;
+    Word s;
+    std::memcpy(&d, dst, sizeof d);
+    std::memcpy(&s, src, sizeof s);
+    d = mergeSkippingKey(d, s);
+    std::memcpy(dst, &d, sizeof d);
+}
+
+BLIT_INLINE void keyedCopyNarrow(const BlitCopyArgs& a) {
+    constexpr int wordPixels = sizeof(std::uint64_t) / kDstBytes;
+    constexpr int pairPixels = sizeof(std::uint32_t) / kDstBytes;
+    SourceWalk<std::uint16_t> s(a);
+    std::uint8_t* dst = a.dst;
+    const std::ptrdiff_t dstPitch = a.dstPitch;
+    const int width = a.width;
+    const int height = a.height;
+    for (int y = 0; y < height; ++y, dst += dstPitch, s.row += s.rowStep) {
+        int x = 0;
+        for (; x + wordPixels <= width; x += wordPixels) {
+            mergeSkippingKeyAt<std::uint64_t>(dst + x * kDstBytes, s.row + x * kDstBytes);
+        }
+        if (x + pairPixels <= width) {
+            mergeSkippingKeyAt<std::uint32_t>(dst + x * kDstBytes, s.row + x * kDstBytes);
+            x += pairPixels;
+        }
+        if (x < width) mergeSkippingKeyAt<std::uint16_t>(dst + x * kDstBytes, s.row + x * kDstBytes);
+    }
+}
+
 BLIT_INLINE void blitCopyKeyedR5G6B5Body(const BlitCopyArgs& a) {
+    if (atUnitScale(a) && !a.mirrorX && a.width < kNarrowRowPixels) {
+        keyedCopyNarrow(a);
+        return;
+    }
     copyAnyScale<std::uint16_t>(a, SkipKey{});
 }
 

@@ -301,6 +301,14 @@ private:
     // One rectangle of the source with its top left at (dx, dy) of the target, before the clip.
     void blitImageRect(Surface& source, const ImageBlit& blit, Rect16 rect, std::int32_t dx, std::int32_t dy,
                        std::uint32_t flip);
+    // Turns the rectangle and its place for a y axis pointing up and cuts both to the effective
+    // clip; false when nothing is left.
+    bool clipImageRect(const ImageBlit& blit, Rect16& rect, std::int32_t& dx, std::int32_t& dy, bool mirrorX,
+                       bool mirrorY) const;
+    // The blitter call for a clipped rectangle whose first source pixel is at sourcePixels.
+    void copyImageRect(const ImageBlit& blit, const std::uint8_t* sourcePixels, std::int16_t sourcePitch,
+                       const std::uint32_t* palette, const Rect16& rect, std::int32_t dx, std::int32_t dy,
+                       bool mirrorX, bool mirrorY) const;
 
     // The stack of an on/off group; null for the colour group.
     const StateStack<bool>* flagStack(RenderState group) const;

@@ -326,10 +326,8 @@ SoftwareRenderContext::ImageBlit SoftwareRenderContext::prepareImageBlit(Surface
     return blit;
 }
 
-void SoftwareRenderContext::blitImageRect(Surface& source, const ImageBlit& blit, Rect16 rect,
-                                          std::int32_t dx, std::int32_t dy, std::uint32_t flip) {
-    const bool mirrorX = (flip & FLIP_X) != 0;
-    const bool mirrorY = (flip & FLIP_Y) != 0;
+bool SoftwareRenderContext::clipImageRect(const ImageBlit& blit, Rect16& rect, std::int32_t& dx,
+                                          std::int32_t& dy, bool mirrorX, bool mirrorY) const {
     if (blit.yUp) {
         rect.y = static_cast<std::int16_t>(blit.sourceHeight - rect.y - rect.h);
         dy = blit.targetHeight - rect.h - dy;
@@ -337,14 +335,17 @@ void SoftwareRenderContext::blitImageRect(Surface& source, const ImageBlit& blit
     const std::uint32_t clipped =
         clipBlitRects(&dx, &dy, m_effectiveClip.x, m_effectiveClip.y, m_effectiveClip.w, m_effectiveClip.h,
                       &rect.x, &rect.y, &rect.w, &rect.h, mirrorX, mirrorY);
-    if ((clipped & CLIP_VISIBLE) == 0) return;
-    // Locked by the rectangle, as a single draw is: a rectangle outside the source draws nothing.
-    SurfaceLock sourceLock(source, &rect);
-    if (!sourceLock.locked()) return;
+    return (clipped & CLIP_VISIBLE) != 0;
+}
+
+void SoftwareRenderContext::copyImageRect(const ImageBlit& blit, const std::uint8_t* sourcePixels,
+                                          std::int16_t sourcePitch, const std::uint32_t* palette,
+                                          const Rect16& rect, std::int32_t dx, std::int32_t dy, bool mirrorX,
+                                          bool mirrorY) const {
     BlitCopyArgs args;
-    args.srcPitch = sourceLock.pitch();
-    args.src = sourceLock.pixels();
-    args.palette = source.palette();
+    args.srcPitch = sourcePitch;
+    args.src = sourcePixels;
+    args.palette = palette;
     args.dstPitch = blit.targetPitch;
     args.dst = blit.targetPixels + std::ptrdiff_t{dy} * blit.targetPitch +
                std::ptrdiff_t{dx} * blit.targetBytesPerPixel;
@@ -354,6 +355,18 @@ void SoftwareRenderContext::blitImageRect(Surface& source, const ImageBlit& blit
     args.mirrorY = mirrorY;
     args.constAlpha = blit.constAlpha;
     blit.routine(&args);
+}
+
+void SoftwareRenderContext::blitImageRect(Surface& source, const ImageBlit& blit, Rect16 rect,
+                                          std::int32_t dx, std::int32_t dy, std::uint32_t flip) {
+    const bool mirrorX = (flip & FLIP_X) != 0;
+    const bool mirrorY = (flip & FLIP_Y) != 0;
+    if (!clipImageRect(blit, rect, dx, dy, mirrorX, mirrorY)) return;
+    // Locked by the rectangle, as a single draw is: a rectangle outside the source draws nothing.
+    SurfaceLock sourceLock(source, &rect);
+    if (!sourceLock.locked()) return;
+    copyImageRect(blit, sourceLock.pixels(), sourceLock.pitch(), source.palette(), rect, dx, dy, mirrorX,
+                  mirrorY);
 }
 
 void RenderContext::drawImagePieces(Surface* source, std::span<const ImagePiece> pieces) {
@@ -378,11 +391,28 @@ void SoftwareRenderContext::drawImagePieces(Surface* source, std::span<const Ima
     if (!targetLock.locked()) return;
     const ImageBlit blit = prepareImageBlit(*source, *target, targetLock);
     if (blit.routine == nullptr) return;
+    // The source is locked once for the run. A piece then starts where a lock of its own rectangle
+    // would start, and one that such a lock would refuse (not inside the source) is left out.
+    const SurfaceLock sourceLock(*source);
+    if (!sourceLock.locked()) return;
+    std::int32_t sourceWidth = 0;
+    std::int32_t sourceHeight = 0;
+    source->getSize(sourceWidth, sourceHeight);
+    const std::ptrdiff_t sourceBytesPerPixel = bytesPerPixel(source->getFormat());
+    const std::uint32_t* const palette = source->palette();
     // Whole-pixel steps leave the fraction of the translation as it was, so the whole part of a
     // piece's translation is the matrix's plus the piece's position.
     const std::int32_t originX = wholePart(matrix.tx);
     const std::int32_t originY = wholePart(matrix.ty);
     for (const ImagePiece& piece : pieces) {
-        blitImageRect(*source, blit, piece.source, originX + piece.x, originY + piece.y, 0);
+        Rect16 rect = piece.source;
+        std::int32_t dx = originX + piece.x;
+        std::int32_t dy = originY + piece.y;
+        if (!clipImageRect(blit, rect, dx, dy, false, false)) continue;
+        if (!isRectInSize(rect, sourceWidth, sourceHeight)) continue;
+        const std::uint8_t* const pixels = sourceLock.pixels() +
+                                           std::ptrdiff_t{rect.x} * sourceBytesPerPixel +
+                                           std::ptrdiff_t{rect.y} * sourceLock.pitch();
+        copyImageRect(blit, pixels, sourceLock.pitch(), palette, rect, dx, dy, false, false);
     }
 }

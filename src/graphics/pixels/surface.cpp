@@ -237,6 +237,10 @@ bool isRectInSurface(const Surface& surface, const Rect16& rect) {
     std::int32_t width = 0;
     std::int32_t height = 0;
     surface.getSize(width, height);
+    return isRectInSize(rect, width, height);
+}
+
+bool isRectInSize(const Rect16& rect, std::int32_t width, std::int32_t height) {
     const std::int16_t right = wrap16(rect.x + rect.w);
     const std::int16_t bottom = wrap16(rect.y + rect.h);
     return rect.x >= 0 && rect.y >= 0 && right >= 0 && bottom >= 0 && right <= width && bottom <= height;

@@ -294,6 +294,8 @@ bool shareSurface(Surface& surface, const SurfaceFormats& formats, Object* other
 void releaseSurfaceBuffers(Surface& surface);
 // The rectangle lies inside the surface's size, in 16-bit arithmetic.
 bool isRectInSurface(const Surface& surface, const Rect16& rect);
+// The same test against a size already read, for a run of rectangles of one surface.
+bool isRectInSize(const Rect16& rect, std::int32_t width, std::int32_t height);
 // Locks one of the surface's own buffers (SurfaceBufferIndex); pixels may be null.
 bool lockSurfaceBuffer(Surface& surface, std::uint32_t index, std::uint8_t** pixels, std::int16_t& pitch,
                        const Rect16* rect);

@@ -92,6 +92,7 @@ private:
 
 BitmapFont::BitmapFont() {
     m_typeId = TYPE_BITMAP_FONT;
+    m_direct.fill({NO_RECORD, NO_RECORD});
 }
 
 BitmapFont::~BitmapFont() = default;
@@ -102,6 +103,20 @@ void BitmapFont::clear() {
     m_glyphCount = 0;
     m_advanceOnly.reset();
     m_advanceOnlyCount = 0;
+    m_direct.fill({NO_RECORD, NO_RECORD});
+}
+
+void BitmapFont::fillDirectTable() {
+    for (std::uint32_t code = 0; code < FONT_DIRECT_CODES; ++code) {
+        const auto c = static_cast<char16_t>(code);
+        const GlyphRecord* glyph = searchGlyph(c);
+        const AdvanceOnlyRecord* space = searchAdvanceOnly(c);
+        // The counts are 16-bit, so every index fits.
+        m_direct[code].glyph =
+            glyph != nullptr ? static_cast<std::int16_t>(glyph - m_glyphs.get()) : NO_RECORD;
+        m_direct[code].advanceOnly =
+            space != nullptr ? static_cast<std::int16_t>(space - m_advanceOnly.get()) : NO_RECORD;
+    }
 }
 
 bool BitmapFont::load(const std::uint8_t* data, std::uint32_t size) {
@@ -138,6 +153,7 @@ bool BitmapFont::load(const std::uint8_t* data, std::uint32_t size) {
     m_glyphCount = glyphCount;
     m_advanceOnly = std::move(advanceOnly);
     m_advanceOnlyCount = advanceOnlyCount;
+    fillDirectTable();
     return true;
 }
 
@@ -152,7 +168,7 @@ bool BitmapFont::glyphsFitSheet(std::int32_t sheetWidth, std::int32_t sheetHeigh
     return true;
 }
 
-const GlyphRecord* BitmapFont::findGlyph(char16_t code) const {
+const GlyphRecord* BitmapFont::searchGlyph(char16_t code) const {
     const GlyphRecord* const first = m_glyphs.get();
     const GlyphRecord* const last = first + m_glyphCount;
     const GlyphRecord* found = std::lower_bound(
@@ -160,7 +176,7 @@ const GlyphRecord* BitmapFont::findGlyph(char16_t code) const {
     return found != last && found->code == code ? found : nullptr;
 }
 
-const AdvanceOnlyRecord* BitmapFont::findAdvanceOnly(char16_t code) const {
+const AdvanceOnlyRecord* BitmapFont::searchAdvanceOnly(char16_t code) const {
     for (std::int32_t i = 0; i < m_advanceOnlyCount; ++i) {
         if (m_advanceOnly[i].code == code) return &m_advanceOnly[i];
     }

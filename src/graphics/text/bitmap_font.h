@@ -2,6 +2,7 @@
 // character on the sheet; the metrics' stored layout is in font_format.h.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -10,6 +11,8 @@
 class Surface;
 
 inline constexpr std::uint32_t TYPE_BITMAP_FONT = 0x6eff79d2;
+// Codes below this (Latin-1, where nearly all of the game's text lies) are looked up in a table.
+inline constexpr std::uint32_t FONT_DIRECT_CODES = 256;
 
 // Where a character lies on the glyph sheet and how it sits on the line.
 struct GlyphRecord {
@@ -66,9 +69,17 @@ public:
                   std::int32_t maxWidth, std::int32_t maxHeight) const override;
 
     // By bisection over the sorted glyph records; null when the font has no glyph for the code.
-    const GlyphRecord* findGlyph(char16_t code) const;
+    // Codes below FONT_DIRECT_CODES are answered from a table that load fills with the results of
+    // the same searches.
+    const GlyphRecord* findGlyph(char16_t code) const {
+        if (code < FONT_DIRECT_CODES) return recordAt(m_glyphs.get(), m_direct[code].glyph);
+        return searchGlyph(code);
+    }
     // By a linear search of the (short) advance-only list; null when there is none.
-    const AdvanceOnlyRecord* findAdvanceOnly(char16_t code) const;
+    const AdvanceOnlyRecord* findAdvanceOnly(char16_t code) const {
+        if (code < FONT_DIRECT_CODES) return recordAt(m_advanceOnly.get(), m_direct[code].advanceOnly);
+        return searchAdvanceOnly(code);
+    }
 
     std::int32_t spacing() const { return m_header.spacing; }
     const FontHeader& header() const { return m_header; }
@@ -76,6 +87,20 @@ public:
     std::int32_t advanceOnlyCount() const { return m_advanceOnlyCount; }
 
 private:
+    static constexpr std::int16_t NO_RECORD = -1;
+    // The records of one code, as indices into the two arrays; NO_RECORD where there is none.
+    struct DirectEntry {
+        std::int16_t glyph;
+        std::int16_t advanceOnly;
+    };
+
+    template <class Record>
+    static const Record* recordAt(const Record* records, std::int16_t index) {
+        return index == NO_RECORD ? nullptr : records + index;
+    }
+    const GlyphRecord* searchGlyph(char16_t code) const;
+    const AdvanceOnlyRecord* searchAdvanceOnly(char16_t code) const;
+    void fillDirectTable();
     void clear();
 
     Surface* m_sheet = nullptr;
@@ -84,4 +109,5 @@ private:
     std::int32_t m_glyphCount = 0;
     std::unique_ptr<AdvanceOnlyRecord[]> m_advanceOnly;
     std::int32_t m_advanceOnlyCount = 0;
+    std::array<DirectEntry, FONT_DIRECT_CODES> m_direct;
 };

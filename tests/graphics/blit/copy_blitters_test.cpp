@@ -243,6 +243,26 @@ TEST_P(CopyBlitters, WholeScalesMakeBlocksAndOthersDrawNothing) {
     }
 }
 
+// Rows of every width around the narrow-row path's limit, keyed pixels at every position of a
+// four-pixel word, unaligned on both sides and walked upwards too.
+TEST_P(CopyBlitters, KeyedRowsOfEveryNarrowWidthSkipOnlyTheKey) {
+    std::mt19937 rng(5);
+    const int noClip[4] = {0, 0, 1000, 1000};
+    const CopyCase keyed = copyCases()[1];
+    for (int width = 1; width <= 20; ++width) {
+        for (const bool mirrorY : {false, true}) {
+            const Canvas src = makeSource(2, rng);
+            Canvas got(24, 8, 2);
+            got.fillRandom(rng);
+            Canvas want = got;
+            const Placement rect{1, 3, width, 5};
+            clippedCopy(keyed, src, {}, rect, got, 3, 1, false, mirrorY, 0, noClip);
+            referenceCopy(src, rect, want, 3, 1, false, mirrorY, 1, 1, noClip, keyed.op({}, 0));
+            ASSERT_EQ(got.bytes, want.bytes) << "width " << width << " mirrored " << mirrorY;
+        }
+    }
+}
+
 TEST_P(CopyBlitters, MirroredRowIsReversed) {
     const std::uint16_t row[4] = {0, 1, 2, 3};
     std::uint16_t out[3] = {};

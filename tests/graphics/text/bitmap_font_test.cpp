@@ -85,6 +85,46 @@ TEST(BitmapFontTest, FindsEveryGlyphInBothStoredForms) {
     }
 }
 
+// Codes on both sides of the table's end, and codes with both kinds of record: every lookup agrees
+// with a walk over the records, and the advance-only record wins in measuring.
+TEST(BitmapFontTest, TableAndSearchFindTheSameRecords) {
+    pack::FontMetrics metrics;
+    metrics.spacing = 1;
+    metrics.glyphs = {{u'A', 0, 0, 3, 3, 0, 0, 3},
+                      {u'\u00FF', 3, 0, 4, 3, 0, 0, 4},
+                      {u'\u0100', 7, 0, 5, 3, 0, 0, 5},
+                      {u'\u0101', 12, 0, 6, 3, 0, 0, 6},
+                      {u'\u3000', 18, 0, 7, 3, 0, 0, 7}};
+    metrics.advances = {{u' ', 2}, {u'A', 9}, {u'\u0100', 11}, {u'\u3001', 13}};
+    BitmapFont font;
+    loadFont(font, metrics);
+    for (std::uint32_t code = 0; code < 0x3100; ++code) {
+        const auto c = static_cast<char16_t>(code);
+        const pack::FontGlyph* wantGlyph = nullptr;
+        for (const pack::FontGlyph& g : metrics.glyphs) {
+            if (g.code == c) wantGlyph = &g;
+        }
+        const pack::FontAdvance* wantSpace = nullptr;
+        for (const pack::FontAdvance& a : metrics.advances) {
+            if (a.code == c) wantSpace = &a;
+        }
+        const GlyphRecord* glyph = font.findGlyph(c);
+        const AdvanceOnlyRecord* space = font.findAdvanceOnly(c);
+        ASSERT_EQ(glyph != nullptr, wantGlyph != nullptr) << std::hex << code;
+        ASSERT_EQ(space != nullptr, wantSpace != nullptr) << std::hex << code;
+        if (glyph != nullptr) {
+            EXPECT_EQ(glyph->code, c);
+        }
+        if (space != nullptr) {
+            EXPECT_EQ(space->advance, wantSpace->advance);
+        }
+        const std::int32_t advance = wantSpace ? wantSpace->advance : wantGlyph ? wantGlyph->advance : 0;
+        EXPECT_EQ(font.getAdvance(c), advance) << std::hex << code;
+    }
+    // 9 + 1 + 4 + 1 + 11 + 1 + 6 + 1 + 13: advance-only records first, a glyph otherwise.
+    EXPECT_EQ(font.measure(u"A\u00FF\u0100\u0101\u3001", TEXT_UP_TO_NUL, TEXT_NO_LIMIT, nullptr), 47);
+}
+
 TEST(BitmapFontTest, MeasuresWithinAWidth) {
     pack::FontMetrics metrics;
     metrics.spacing = 1;
