@@ -89,17 +89,21 @@ std::int32_t Widget::notifyParent(std::int32_t kind, std::int32_t a, std::int32_
     }
 }
 
+void Widget::flagUpwards(std::uint32_t flag, std::uint32_t busy) {
+    m_state |= flag;
+    for (Widget* up = m_parent; up != nullptr && (up->m_state & busy) == 0; up = up->m_parent)
+        up->m_state |= flag;
+}
+
 std::int32_t Widget::invalidateLayout() {
     if ((m_state & WIDGET_IN_LAYOUT) != 0) return 0;
-    m_state |= WIDGET_LAYOUT_DIRTY;
-    notifyParent(NOTIFY_LAYOUT, 0, 0);
+    flagUpwards(WIDGET_LAYOUT_DIRTY, WIDGET_IN_LAYOUT);
     return 1;
 }
 
 std::int32_t Widget::invalidate() {
     if ((m_state & WIDGET_DRAWING) != 0) return 0;
-    m_state |= WIDGET_DIRTY;
-    notifyParent(NOTIFY_REDRAW, 0, 0);
+    flagUpwards(WIDGET_DIRTY, WIDGET_DRAWING);
     return 1;
 }
 

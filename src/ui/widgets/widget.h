@@ -104,7 +104,10 @@ public:
     // Draws in the widget's own coordinates.
     virtual void draw() {}
     // Both flag the widget and tell the parent; while the widget lays itself out (or draws
-    // itself) the request is ignored, so that work does not re-dirty it.
+    // itself) the request is ignored, so that work does not re-dirty it. The request reaches the
+    // ancestors as their own would (each is flagged, up to the first that is busy laying out or
+    // drawing), but in one walk up the tree: an override sees the requests made to its own
+    // widget, not those passing through it from below.
     virtual std::int32_t invalidateLayout();
     virtual std::int32_t invalidate();
     virtual std::int32_t onScreenChanged(std::uint32_t code, std::int32_t a, std::int32_t b);
@@ -158,6 +161,9 @@ public:
 
 protected:
     void setState(std::uint32_t flags, bool on);
+    // Sets the flag on the widget and on each ancestor in turn, stopping at the first one that has
+    // the busy flag.
+    void flagUpwards(std::uint32_t flag, std::uint32_t busy);
     void setAttribute(std::uint32_t attribute, bool on);
     bool hasState(std::uint32_t flags) const { return (m_state & flags) == flags; }
 

@@ -99,6 +99,34 @@ TEST_F(WidgetRenderTest, InvalidatingWhileDrawingLeavesTheWidgetClean) {
     EXPECT_EQ(probe.render(), 0);
 }
 
+TEST_F(WidgetRenderTest, ARequestFromBelowStopsAtTheFirstAncestorBusyWithItsKind) {
+    ProbeControl root;
+    ProbeControl middle;
+    ProbeControl leaf;
+    middle.setParent(&root);
+    leaf.setParent(&middle);
+    for (ProbeControl* w : {&leaf, &middle, &root}) w->render();
+    const auto has = [](const Widget& w, std::uint32_t flag) { return (w.stateFlags() & flag) != 0; };
+    middle.m_onLayout = [&] { leaf.invalidateLayout(); };
+    middle.m_onDraw = [&] { leaf.invalidate(); };
+
+    // The middle one alone is left to lay out: the leaf's request stops at it.
+    middle.invalidateLayout();
+    root.render();
+    middle.layoutIfNeeded();
+    EXPECT_TRUE(has(leaf, WIDGET_LAYOUT_DIRTY));
+    EXPECT_FALSE(has(middle, WIDGET_LAYOUT_DIRTY));
+    EXPECT_FALSE(has(root, WIDGET_LAYOUT_DIRTY)) << "the layout request went past the widget laying out";
+
+    // The middle one alone is left to draw: the leaf's redraw stops at it.
+    root.render();
+    ASSERT_TRUE(has(middle, WIDGET_DIRTY));
+    ASSERT_FALSE(has(root, WIDGET_DIRTY));
+    EXPECT_EQ(middle.render(), 1);
+    EXPECT_TRUE(has(leaf, WIDGET_DIRTY));
+    EXPECT_FALSE(has(root, WIDGET_DIRTY)) << "the redraw went past the widget drawing";
+}
+
 TEST_F(WidgetRenderTest, TheDrawHookRunsBeforeAndAfterTheDraw) {
     ProbeControl probe;
     std::vector<std::string> order;
