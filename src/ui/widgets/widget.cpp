@@ -41,8 +41,8 @@ void Widget::screenRect(Rect16& out) const {
     out.x = static_cast<std::int16_t>(m_bounds.x + parentX);
     out.y = static_cast<std::int16_t>(m_bounds.y + parentY);
     if (m_parent == nullptr) return;
-    if (m_parent->m_renderScreenRectKept) {
-        intersectRect(out, m_parent->m_renderScreenRect);
+    if (m_parent->m_renderPlace.kept) {
+        intersectRect(out, m_parent->m_renderPlace.screenRect);
         return;
     }
     Rect16 parentRect;
@@ -64,7 +64,11 @@ void Widget::visibleLocalRect(Rect16& out) const {
 
 void Widget::childOrigin(const Widget* /*child*/, Rect16& rootRect, std::int32_t& parentX,
                          std::int32_t& parentY, std::int32_t& originX, std::int32_t& originY) const {
-    if (m_parent == nullptr) {
+    if (m_renderPlace.kept) {
+        rootRect = m_renderPlace.rootRect;
+        parentX = m_renderPlace.parentX;
+        parentY = m_renderPlace.parentY;
+    } else if (m_parent == nullptr) {
         rootRect = m_bounds;
         parentX = 0;
         parentY = 0;

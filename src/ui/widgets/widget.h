@@ -180,8 +180,16 @@ protected:
     // Written by layout; WIDGET_NO_PREFERENCE leaves the extent to the parent.
     std::int32_t m_preferredWidth = 0;
     std::int32_t m_preferredHeight = 0;
-    // The screen rectangle render found, kept while the widget draws, so that its children cut
-    // theirs to it rather than walking up the whole tree again.
-    Rect16 m_renderScreenRect;
-    bool m_renderScreenRectKept = false;
+    // Where render found the widget, kept while it draws: its screen rectangle and what its own
+    // childOrigin answers (the root's bounds and its parent's content origin). Its children cut
+    // their rectangles to it and start their origins from it rather than walking up the whole
+    // tree again; nothing of a widget's place or of its ancestors' moves while it draws.
+    struct RenderPlace {
+        Rect16 screenRect;
+        Rect16 rootRect;
+        std::int32_t parentX = 0;
+        std::int32_t parentY = 0;
+        bool kept = false;
+    };
+    RenderPlace m_renderPlace;
 };

@@ -19,14 +19,17 @@ std::int32_t Widget::render() {
         context->setClipRect(clip);
         context->pushMatrix();
         context->translate(pixelsToFixed(m_bounds.x), pixelsToFixed(m_bounds.y));
-        // The ancestors' rectangles hold still while they draw, so each child's cut costs one step.
-        const bool outerKept = m_renderScreenRectKept;
-        const Rect16 outerRect = m_renderScreenRect;
-        m_renderScreenRect = clip;
-        m_renderScreenRectKept = true;
+        // The ancestors hold still while they draw, so each child's place costs one step up.
+        const RenderPlace outer = m_renderPlace;
+        RenderPlace place;
+        std::int32_t originX = 0;
+        std::int32_t originY = 0;
+        childOrigin(nullptr, place.rootRect, place.parentX, place.parentY, originX, originY);
+        place.screenRect = clip;
+        place.kept = true;
+        m_renderPlace = place;
         draw();
-        m_renderScreenRect = outerRect;
-        m_renderScreenRectKept = outerKept;
+        m_renderPlace = outer;
         context->popMatrix();
         context->setClipRect(saved);
     }

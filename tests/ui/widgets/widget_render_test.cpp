@@ -66,6 +66,39 @@ TEST_F(WidgetRenderTest, DrawsClippedToItsScreenRectangleAndTranslatedToItsPlace
     EXPECT_EQ(after.h, before.h);
 }
 
+TEST_F(WidgetRenderTest, AWidgetDrawnInsideItsAncestorsFindsTheSamePlaceAsOneDrawnAlone) {
+    ProbeControl root;
+    ProbeControl child;
+    ProbeControl grandchild;
+    child.setParent(&root);
+    grandchild.setParent(&child);
+    root.setBounds({10, 20, 100, 100});
+    child.setBounds({50, 60, 80, 80});
+    grandchild.setBounds({30, 10, 40, 40});
+
+    // At (90, 90) on the screen, cut to the child's (60, 80, 50, 40).
+    const auto expectPlace = [&](const char* when) {
+        Rect16 screen;
+        grandchild.screenRect(screen);
+        EXPECT_TRUE(screen.x == 90 && screen.y == 90 && screen.w == 20 && screen.h == 30) << when;
+        Rect16 shown;
+        grandchild.visibleLocalRect(shown);
+        EXPECT_TRUE(shown.x == 0 && shown.y == 0 && shown.w == 20 && shown.h == 30) << when;
+    };
+    Rect16 clip;
+    grandchild.m_onDraw = [&] {
+        clip = m_context->getClipRect();
+        EXPECT_EQ(translation(), std::make_pair(90, 90));
+        expectPlace("while drawing");
+    };
+    child.m_onDraw = [&] { grandchild.render(); };
+    root.m_onDraw = [&] { child.render(); };
+    root.render();
+    EXPECT_EQ(grandchild.m_draws, 1);
+    EXPECT_TRUE(clip.x == 90 && clip.y == 90 && clip.w == 20 && clip.h == 30);
+    expectPlace("alone");
+}
+
 TEST_F(WidgetRenderTest, AWidgetDrawsOnlyWhileVisibleEnabledAndDirty) {
     ProbeControl probe;
     probe.setBounds({0, 0, 10, 10});
