@@ -93,22 +93,38 @@ std::int32_t Widget::notifyParent(std::int32_t kind, std::int32_t a, std::int32_
     }
 }
 
-void Widget::flagUpwards(std::uint32_t flag, std::uint32_t busy) {
+// Generation 0 is none: a new widget has flagged nothing yet.
+std::array<std::uint64_t, Widget::REQUEST_KINDS> Widget::s_generation{1, 1};
+
+void Widget::flagUpwards(Request request, std::uint32_t flag, std::uint32_t busy) {
+    const std::uint64_t generation = s_generation[request];
     m_state |= flag;
-    for (Widget* up = m_parent; up != nullptr && (up->m_state & busy) == 0; up = up->m_parent)
+    m_flaggedIn[request] = generation;
+    for (Widget* up = m_parent;
+         up != nullptr && (up->m_state & busy) == 0 && up->m_flaggedIn[request] != generation;
+         up = up->m_parent) {
         up->m_state |= flag;
+        up->m_flaggedIn[request] = generation;
+    }
 }
 
 std::int32_t Widget::invalidateLayout() {
     if ((m_state & WIDGET_IN_LAYOUT) != 0) return 0;
-    flagUpwards(WIDGET_LAYOUT_DIRTY, WIDGET_IN_LAYOUT);
+    flagUpwards(REQUEST_LAYOUT, WIDGET_LAYOUT_DIRTY, WIDGET_IN_LAYOUT);
     return 1;
 }
 
 std::int32_t Widget::invalidate() {
     if ((m_state & WIDGET_DRAWING) != 0) return 0;
-    flagUpwards(WIDGET_DIRTY, WIDGET_DRAWING);
+    flagUpwards(REQUEST_REDRAW, WIDGET_DIRTY, WIDGET_DRAWING);
     return 1;
+}
+
+void Widget::setParent(Widget* parent) {
+    m_parent = parent;
+    // The ways up through this widget lead somewhere else now.
+    startGeneration(REQUEST_LAYOUT);
+    startGeneration(REQUEST_REDRAW);
 }
 
 std::int32_t Widget::onScreenChanged(std::uint32_t, std::int32_t, std::int32_t) {
@@ -188,6 +204,7 @@ std::int32_t Widget::layoutIfNeeded() {
     m_preferredHeight = 0;
     layout();
     m_state &= ~(WIDGET_LAYOUT_DIRTY | WIDGET_IN_LAYOUT);
+    startGeneration(REQUEST_LAYOUT);
     invalidate();
     return 1;
 }
@@ -240,9 +257,11 @@ void Widget::fireEvent(const Object* sender, std::uint32_t code, std::int32_t a,
 void Widget::setState(std::uint32_t flags, bool on) {
     if (on) {
         m_state |= flags;
-    } else {
-        m_state &= ~flags;
+        return;
     }
+    m_state &= ~flags;
+    if ((flags & WIDGET_LAYOUT_DIRTY) != 0) startGeneration(REQUEST_LAYOUT);
+    if ((flags & WIDGET_DIRTY) != 0) startGeneration(REQUEST_REDRAW);
 }
 
 void Widget::setAttribute(std::uint32_t attribute, bool on) {

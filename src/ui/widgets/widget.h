@@ -4,6 +4,8 @@
 // where the root turns select and back into posted page events.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/base/containers.h"
@@ -143,7 +145,7 @@ public:
     bool isEnabled() const { return (m_state & WIDGET_ENABLED) != 0; }
     void setId(std::uint32_t id) { m_id = id; }
     std::uint32_t getId() const { return m_id; }
-    void setParent(Widget* parent) { m_parent = parent; }
+    void setParent(Widget* parent);
     Widget* parent() const { return m_parent; }
     void setDrawHook(DrawHook hook, void* argument);
     void requestRedraw() { invalidate(); }
@@ -160,10 +162,16 @@ public:
     static void fireEvent(const Object* sender, std::uint32_t code, std::int32_t a, std::int32_t b);
 
 protected:
+    // The two requests that travel up the tree.
+    enum Request : std::size_t { REQUEST_LAYOUT, REQUEST_REDRAW, REQUEST_KINDS };
+
     void setState(std::uint32_t flags, bool on);
-    // Sets the flag on the widget and on each ancestor in turn, stopping at the first one that has
-    // the busy flag.
-    void flagUpwards(std::uint32_t flag, std::uint32_t busy);
+    // Sets the request's flag on the widget and on each ancestor in turn, stopping at the first one
+    // that is busy (laying out for a layout request, drawing for a redraw).
+    void flagUpwards(Request request, std::uint32_t flag, std::uint32_t busy);
+    // A new generation of the request's flags starts whenever one of them is cleared or a widget
+    // changes its parent.
+    static void startGeneration(Request request) { ++s_generation[request]; }
     void setAttribute(std::uint32_t attribute, bool on);
     bool hasState(std::uint32_t flags) const { return (m_state & flags) == flags; }
 
@@ -192,4 +200,10 @@ protected:
         bool kept = false;
     };
     RenderPlace m_renderPlace;
+    // The generation in which the request last flagged the whole way up from this widget. Until
+    // a flag of that kind is cleared anywhere or a widget moves, every widget on that way keeps
+    // its flag, so a later request from below stops here: the rest of its walk would change
+    // nothing. The focus cascades of the layouts send many requests up the same ways.
+    std::array<std::uint64_t, REQUEST_KINDS> m_flaggedIn{};
+    static std::array<std::uint64_t, REQUEST_KINDS> s_generation;
 };

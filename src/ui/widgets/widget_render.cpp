@@ -36,5 +36,6 @@ std::int32_t Widget::render() {
 
     if (m_drawHook != nullptr) m_drawHook(*this, DRAW_PHASE_AFTER, m_drawHookArgument);
     m_state &= ~(WIDGET_DRAWING | WIDGET_DIRTY);
+    startGeneration(REQUEST_REDRAW);
     return 1;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,50 @@ TEST_F(WidgetRenderTest, ARequestFromBelowStopsAtTheFirstAncestorBusyWithItsKind
     EXPECT_EQ(middle.render(), 1);
     EXPECT_TRUE(has(leaf, WIDGET_DIRTY));
     EXPECT_FALSE(has(root, WIDGET_DIRTY)) << "the redraw went past the widget drawing";
+}
+
+TEST_F(WidgetRenderTest, ARequestReachesAnAncestorAgainOnceItsFlagWasCleared) {
+    // Each case flags the way up from the leaf, then clears or moves something on it; a second
+    // request from the leaf must reach the ancestor again, though the leaf kept its own flag.
+    struct Case {
+        const char* what;
+        std::uint32_t flag;
+        // Returns the ancestor the second request must flag.
+        std::function<ProbeControl*(ProbeControl& leaf, ProbeControl& middle, ProbeControl& other)> change;
+    };
+    const std::vector<Case> cases = {
+        {"the middle one drew", WIDGET_DIRTY,
+         [](ProbeControl&, ProbeControl& middle, ProbeControl&) {
+             middle.render();
+             return &middle;
+         }},
+        {"the middle one laid out", WIDGET_LAYOUT_DIRTY,
+         [](ProbeControl&, ProbeControl& middle, ProbeControl&) {
+             middle.layoutIfNeeded();
+             return &middle;
+         }},
+        {"the middle one moved to another parent", WIDGET_DIRTY,
+         [](ProbeControl&, ProbeControl& middle, ProbeControl& other) {
+             middle.setParent(&other);
+             return &other;
+         }},
+    };
+    for (const Case& c : cases) {
+        ProbeControl root;
+        ProbeControl middle;
+        ProbeControl leaf;
+        ProbeControl other;
+        middle.setParent(&root);
+        leaf.setParent(&middle);
+        for (ProbeControl* w : {&leaf, &middle, &root, &other}) w->render();
+        const auto request = [&] { c.flag == WIDGET_DIRTY ? leaf.invalidate() : leaf.invalidateLayout(); };
+        request();
+        ProbeControl* ancestor = c.change(leaf, middle, other);
+        ASSERT_EQ(ancestor->stateFlags() & c.flag, 0u) << c.what;
+        ASSERT_NE(leaf.stateFlags() & c.flag, 0u) << c.what;
+        request();
+        EXPECT_NE(ancestor->stateFlags() & c.flag, 0u) << c.what;
+    }
 }
 
 TEST_F(WidgetRenderTest, TheDrawHookRunsBeforeAndAfterTheDraw) {
