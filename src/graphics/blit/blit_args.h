@@ -15,6 +15,7 @@ enum BlitKind : std::uint32_t {
     BLIT_CONVERT = 2,
     BLIT_FILL = 3,
 };
+inline constexpr std::uint32_t BLIT_KIND_COUNT = 4;
 
 enum BlitKeyMode : std::uint32_t {
     BLIT_KEY_NONE = 0,

@@ -17,13 +17,9 @@ constexpr std::int64_t kOne = 0x10000;
 std::uint32_t clipBlitRects(std::int32_t* dstX, std::int32_t* dstY, std::int32_t clipX, std::int32_t clipY,
                             std::int32_t clipW, std::int32_t clipH, std::int16_t* srcX, std::int16_t* srcY,
                             std::int16_t* width, std::int16_t* height, bool mirrorX, bool mirrorY) {
-    // Nearly every draw lies wholly inside the clip, where nothing below would change.
+    if (isInsideClip(*dstX, *dstY, *width, *height, clipX, clipY, clipW, clipH)) return CLIP_VISIBLE;
     const std::int64_t right = std::int64_t{clipX} + clipW;
     const std::int64_t bottom = std::int64_t{clipY} + clipH;
-    if (*dstX >= clipX && *dstY >= clipY && std::int64_t{*dstX} + *width <= right &&
-        std::int64_t{*dstY} + *height <= bottom) {
-        return CLIP_VISIBLE;
-    }
     // Sizes are 16-bit, but the cuts are worked out in 64 bits: a rectangle far outside must be
     // rejected, not wrapped into a large width.
     std::int64_t x = *dstX, y = *dstY, w = *width, h = *height, sx = *srcX, sy = *srcY;

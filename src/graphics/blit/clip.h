@@ -17,6 +17,14 @@ inline constexpr std::uint32_t CLIP_START_RIGHT = 0x2000000;
 inline constexpr std::uint32_t CLIP_START_TOP = 0x4000000;
 inline constexpr std::uint32_t CLIP_START_BOTTOM = 0x8000000;
 
+// Whether a copy to (dstX, dstY) lies wholly inside the clip box, where clipBlitRects would change
+// nothing and report it visible. Nearly every draw does, so callers test this first, inline.
+inline bool isInsideClip(std::int32_t dstX, std::int32_t dstY, std::int32_t width, std::int32_t height,
+                         std::int32_t clipX, std::int32_t clipY, std::int32_t clipW, std::int32_t clipH) {
+    return dstX >= clipX && dstY >= clipY && std::int64_t{dstX} + width <= std::int64_t{clipX} + clipW &&
+           std::int64_t{dstY} + height <= std::int64_t{clipY} + clipH;
+}
+
 // Cuts a copy of width x height source pixels from (srcX, srcY) to (dstX, dstY) down to the clip
 // box, moving the source corner so that a mirrored copy still shows the same part of the image.
 std::uint32_t clipBlitRects(std::int32_t* dstX, std::int32_t* dstY, std::int32_t clipX, std::int32_t clipY,

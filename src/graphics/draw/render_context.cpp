@@ -113,7 +113,7 @@ bool SoftwareRenderContext::attachRasterizer() {
     if (m_rasterizer == nullptr) return false;
     m_rasterizer->m_block.matrixDepth = 1;
     m_rasterizer->topMatrix() = MATRIX_IDENTITY;
-    m_blitterKey = {};
+    m_blitterKey.fill({});
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "core/runtime/service.h"
 #include "graphics/blit/blit_args.h"
 #include "graphics/blit/blitter_registry.h"
+#include "graphics/blit/clip.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/pixels/color_codec.h"
 #include "graphics/pixels/pixel_format.h"
@@ -71,11 +72,17 @@ struct RenderColor {
 };
 
 // One piece of an image run: a rectangle of the source drawn with its top left at (x, y) pixels
-// under the current matrix.
+// under the current matrix. The fields have no initialisers, so that a buffer of pieces that is
+// filled as it goes costs nothing to set up.
 struct ImagePiece {
-    Rect16 source;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
+    std::int16_t sourceX;
+    std::int16_t sourceY;
+    std::int16_t width;
+    std::int16_t height;
+    std::int32_t x;
+    std::int32_t y;
+
+    Rect16 source() const { return {sourceX, sourceY, width, height}; }
 };
 
 class RenderContext {
@@ -281,7 +288,8 @@ public:
     SpanProgramSet* m_customSpanPrograms = nullptr;
 
 private:
-    // The routine for a blitter key, looked up only when the key differs from the last one.
+    // The routine for a blitter key, looked up only when the key differs from the last one of its
+    // kind.
     BlitRoutine cachedBlitter(PixelFormat srcFormat, PixelFormat dstFormat, std::uint32_t keyMode,
                               bool alphaTest, std::uint32_t blendKey, BlitKind kind);
 
@@ -293,22 +301,45 @@ private:
         std::int32_t targetBytesPerPixel = 0;
         std::int32_t targetHeight = 0;
         std::int32_t sourceHeight = 0;
+        Rect16 clip;  // the effective clip, which no draw changes
         bool yUp = false;
-        std::uint8_t constAlpha = 0;
+        // The target pitch and the constant alpha are set when the routine is chosen.
+        BlitCopyArgs args;
+
+        // Turns the rectangle and its place for a y axis pointing up and cuts both to the clip;
+        // false when nothing is left.
+        bool clipRect(Rect16& rect, std::int32_t& dx, std::int32_t& dy, bool mirrorX, bool mirrorY) const {
+            if (yUp) {
+                rect.y = static_cast<std::int16_t>(sourceHeight - rect.y - rect.h);
+                dy = targetHeight - rect.h - dy;
+            }
+            if (isInsideClip(dx, dy, rect.w, rect.h, clip.x, clip.y, clip.w, clip.h)) return true;
+            return (clipBlitRects(&dx, &dy, clip.x, clip.y, clip.w, clip.h, &rect.x, &rect.y, &rect.w,
+                                  &rect.h, mirrorX, mirrorY) &
+                    CLIP_VISIBLE) != 0;
+        }
+        // The blitter call for a clipped rectangle whose first source pixel is at sourcePixels.
+        void copy(const std::uint8_t* sourcePixels, std::int16_t sourcePitch, const std::uint32_t* palette,
+                  const Rect16& rect, std::int32_t dx, std::int32_t dy, bool mirrorX, bool mirrorY) {
+            // The record is set up once per draw (a record made per rectangle is cleared whole
+            // first), and only its fields are changed here.
+            args.srcPitch = sourcePitch;
+            args.src = sourcePixels;
+            args.palette = palette;
+            args.dst =
+                targetPixels + std::ptrdiff_t{dy} * targetPitch + std::ptrdiff_t{dx} * targetBytesPerPixel;
+            args.width = rect.w;
+            args.height = rect.h;
+            args.mirrorX = mirrorX;
+            args.mirrorY = mirrorY;
+            routine(&args);
+        }
     };
     // The blitter path's states for the source; no routine when the states have none.
     ImageBlit prepareImageBlit(Surface& source, Surface& target, const SurfaceLock& targetLock);
     // One rectangle of the source with its top left at (dx, dy) of the target, before the clip.
-    void blitImageRect(Surface& source, const ImageBlit& blit, Rect16 rect, std::int32_t dx, std::int32_t dy,
+    void blitImageRect(Surface& source, ImageBlit& blit, Rect16 rect, std::int32_t dx, std::int32_t dy,
                        std::uint32_t flip);
-    // Turns the rectangle and its place for a y axis pointing up and cuts both to the effective
-    // clip; false when nothing is left.
-    bool clipImageRect(const ImageBlit& blit, Rect16& rect, std::int32_t& dx, std::int32_t& dy, bool mirrorX,
-                       bool mirrorY) const;
-    // The blitter call for a clipped rectangle whose first source pixel is at sourcePixels.
-    void copyImageRect(const ImageBlit& blit, const std::uint8_t* sourcePixels, std::int16_t sourcePitch,
-                       const std::uint32_t* palette, const Rect16& rect, std::int32_t dx, std::int32_t dy,
-                       bool mirrorX, bool mirrorY) const;
 
     // The stack of an on/off group; null for the colour group.
     const StateStack<bool>* flagStack(RenderState group) const;
@@ -332,8 +363,9 @@ private:
     RasterizerState* m_rasterizer = nullptr;  // the software renderer's; borrowed
     // The span program drawImage installed last.
     SpanProgram* m_spanProgram = nullptr;
-    // The last blitter a draw looked up, so that repeated draws skip the registry.
-    BlitterKey m_blitterKey;
+    // The last blitter a draw looked up, one for each kind, so that repeated draws skip the
+    // registry: a frame's fills and glyph copies take turns, and would miss a single entry.
+    std::array<BlitterKey, BLIT_KIND_COUNT> m_blitterKey{};
 };
 
 // The blend key of a blitter for these states: 0 when blending is off or the function unknown.

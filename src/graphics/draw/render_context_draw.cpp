@@ -85,7 +85,7 @@ std::uint8_t alphaByte(std::int32_t alpha) {
 BlitRoutine SoftwareRenderContext::cachedBlitter(PixelFormat srcFormat, PixelFormat dstFormat,
                                                  std::uint32_t keyMode, bool alphaTest,
                                                  std::uint32_t blendKey, BlitKind kind) {
-    BlitterKey& key = m_blitterKey;
+    BlitterKey& key = m_blitterKey[kind];
     if (key.srcFormat != srcFormat || key.dstFormat != dstFormat || key.keyMode != keyMode ||
         key.alphaTest != static_cast<std::uint32_t>(alphaTest) || key.blendKey != blendKey ||
         key.kind != kind) {
@@ -151,8 +151,6 @@ void SoftwareRenderContext::drawArrays(std::uint32_t primitive, std::int32_t fir
         raster.m_block.fillMode = FILL_MODE_GRADIENT_FLAT;
         return true;
     };
-    std::array<std::int32_t, VERTEX_HEADER_WORDS + INTERPOLANT_CAPACITY> a{};
-    std::array<std::int32_t, VERTEX_HEADER_WORDS + INTERPOLANT_CAPACITY> b{};
 
     switch (primitive) {
         case PRIM_LINES: {
@@ -164,12 +162,12 @@ void SoftwareRenderContext::drawArrays(std::uint32_t primitive, std::int32_t fir
                 return;
             }
             for (std::int32_t i = first; i + 1 < first + count; i += 2) {
-                fetchVertex(vertices, a.data(), i);
-                fetchVertex(vertices, b.data(), i + 1);
-                std::int32_t x = wholePart(a[VERTEX_X]) + wholePart(matrix.tx);
-                std::int32_t y = wholePart(a[VERTEX_Y]) + wholePart(matrix.ty);
-                auto dx = static_cast<std::int16_t>(wholePart(b[VERTEX_X]) + wholePart(matrix.tx) - x);
-                auto dy = static_cast<std::int16_t>(wholePart(b[VERTEX_Y]) + wholePart(matrix.ty) - y);
+                const VertexPosition a = fetchVertexPosition(vertices, i);
+                const VertexPosition b = fetchVertexPosition(vertices, i + 1);
+                std::int32_t x = wholePart(a.x) + wholePart(matrix.tx);
+                std::int32_t y = wholePart(a.y) + wholePart(matrix.ty);
+                auto dx = static_cast<std::int16_t>(wholePart(b.x) + wholePart(matrix.tx) - x);
+                auto dy = static_cast<std::int16_t>(wholePart(b.y) + wholePart(matrix.ty) - y);
                 if (yUp) {
                     y = height - 1 - y;
                     dy = static_cast<std::int16_t>(-dy);
@@ -200,12 +198,12 @@ void SoftwareRenderContext::drawArrays(std::uint32_t primitive, std::int32_t fir
             }
             if (routine == nullptr) return;
             for (std::int32_t i = first; i + 1 < first + count; i += 2) {
-                fetchVertex(vertices, a.data(), i);
-                fetchVertex(vertices, b.data(), i + 1);
-                std::int32_t x = wholePart(a[VERTEX_X]) + wholePart(matrix.tx);
-                std::int32_t y = wholePart(a[VERTEX_Y]) + wholePart(matrix.ty);
-                auto w = static_cast<std::int16_t>(wholePart(b[VERTEX_X]) - wholePart(a[VERTEX_X]));
-                auto h = static_cast<std::int16_t>(wholePart(b[VERTEX_Y]) - wholePart(a[VERTEX_Y]));
+                const VertexPosition a = fetchVertexPosition(vertices, i);
+                const VertexPosition b = fetchVertexPosition(vertices, i + 1);
+                std::int32_t x = wholePart(a.x) + wholePart(matrix.tx);
+                std::int32_t y = wholePart(a.y) + wholePart(matrix.ty);
+                auto w = static_cast<std::int16_t>(wholePart(b.x) - wholePart(a.x));
+                auto h = static_cast<std::int16_t>(wholePart(b.y) - wholePart(a.y));
                 if (yUp) y = height - h - y;
                 std::int16_t sx = 0;
                 std::int16_t sy = 0;
@@ -250,7 +248,7 @@ void SoftwareRenderContext::drawImage(Surface* source, std::uint32_t flip, const
                                         : Rect16{0, 0, static_cast<std::int16_t>(sourceWidth),
                                                  static_cast<std::int16_t>(sourceHeight)};
     if (translationOnly && m_useCustomSpanPrograms == 0) {
-        const ImageBlit blit = prepareImageBlit(*source, *target, targetLock);
+        ImageBlit blit = prepareImageBlit(*source, *target, targetLock);
         if (blit.routine != nullptr) blitImageRect(*source, blit, rect, dx, dy, flip);
         return;
     }
@@ -321,59 +319,30 @@ SoftwareRenderContext::ImageBlit SoftwareRenderContext::prepareImageBlit(Surface
     blit.targetPixels = targetLock.pixels();
     blit.targetPitch = targetLock.pitch();
     blit.targetBytesPerPixel = static_cast<std::int32_t>(bytesPerPixel(targetFormat));
+    blit.clip = m_effectiveClip;
     blit.yUp = m_imageRowFlip != 1;
-    blit.constAlpha = alphaByte(color().components.a);
+    blit.args.dstPitch = blit.targetPitch;
+    blit.args.constAlpha = alphaByte(color().components.a);
     return blit;
 }
 
-bool SoftwareRenderContext::clipImageRect(const ImageBlit& blit, Rect16& rect, std::int32_t& dx,
-                                          std::int32_t& dy, bool mirrorX, bool mirrorY) const {
-    if (blit.yUp) {
-        rect.y = static_cast<std::int16_t>(blit.sourceHeight - rect.y - rect.h);
-        dy = blit.targetHeight - rect.h - dy;
-    }
-    const std::uint32_t clipped =
-        clipBlitRects(&dx, &dy, m_effectiveClip.x, m_effectiveClip.y, m_effectiveClip.w, m_effectiveClip.h,
-                      &rect.x, &rect.y, &rect.w, &rect.h, mirrorX, mirrorY);
-    return (clipped & CLIP_VISIBLE) != 0;
-}
-
-void SoftwareRenderContext::copyImageRect(const ImageBlit& blit, const std::uint8_t* sourcePixels,
-                                          std::int16_t sourcePitch, const std::uint32_t* palette,
-                                          const Rect16& rect, std::int32_t dx, std::int32_t dy, bool mirrorX,
-                                          bool mirrorY) const {
-    BlitCopyArgs args;
-    args.srcPitch = sourcePitch;
-    args.src = sourcePixels;
-    args.palette = palette;
-    args.dstPitch = blit.targetPitch;
-    args.dst = blit.targetPixels + std::ptrdiff_t{dy} * blit.targetPitch +
-               std::ptrdiff_t{dx} * blit.targetBytesPerPixel;
-    args.width = rect.w;
-    args.height = rect.h;
-    args.mirrorX = mirrorX;
-    args.mirrorY = mirrorY;
-    args.constAlpha = blit.constAlpha;
-    blit.routine(&args);
-}
-
-void SoftwareRenderContext::blitImageRect(Surface& source, const ImageBlit& blit, Rect16 rect,
-                                          std::int32_t dx, std::int32_t dy, std::uint32_t flip) {
+void SoftwareRenderContext::blitImageRect(Surface& source, ImageBlit& blit, Rect16 rect, std::int32_t dx,
+                                          std::int32_t dy, std::uint32_t flip) {
     const bool mirrorX = (flip & FLIP_X) != 0;
     const bool mirrorY = (flip & FLIP_Y) != 0;
-    if (!clipImageRect(blit, rect, dx, dy, mirrorX, mirrorY)) return;
+    if (!blit.clipRect(rect, dx, dy, mirrorX, mirrorY)) return;
     // Locked by the rectangle, as a single draw is: a rectangle outside the source draws nothing.
     SurfaceLock sourceLock(source, &rect);
     if (!sourceLock.locked()) return;
-    copyImageRect(blit, sourceLock.pixels(), sourceLock.pitch(), source.palette(), rect, dx, dy, mirrorX,
-                  mirrorY);
+    blit.copy(sourceLock.pixels(), sourceLock.pitch(), source.palette(), rect, dx, dy, mirrorX, mirrorY);
 }
 
 void RenderContext::drawImagePieces(Surface* source, std::span<const ImagePiece> pieces) {
     for (const ImagePiece& piece : pieces) {
         pushMatrix();
         translate(pixelsToFixed(piece.x), pixelsToFixed(piece.y));
-        drawImage(source, 0, &piece.source);
+        const Rect16 rect = piece.source();
+        drawImage(source, 0, &rect);
         popMatrix();
     }
 }
@@ -389,7 +358,7 @@ void SoftwareRenderContext::drawImagePieces(Surface* source, std::span<const Ima
     if (target == nullptr) return;
     const SurfaceLock targetLock(*target);
     if (!targetLock.locked()) return;
-    const ImageBlit blit = prepareImageBlit(*source, *target, targetLock);
+    ImageBlit blit = prepareImageBlit(*source, *target, targetLock);
     if (blit.routine == nullptr) return;
     // The source is locked once for the run. A piece then starts where a lock of its own rectangle
     // would start, and one that such a lock would refuse (not inside the source) is left out.
@@ -405,14 +374,14 @@ void SoftwareRenderContext::drawImagePieces(Surface* source, std::span<const Ima
     const std::int32_t originX = wholePart(matrix.tx);
     const std::int32_t originY = wholePart(matrix.ty);
     for (const ImagePiece& piece : pieces) {
-        Rect16 rect = piece.source;
+        Rect16 rect = piece.source();
         std::int32_t dx = originX + piece.x;
         std::int32_t dy = originY + piece.y;
-        if (!clipImageRect(blit, rect, dx, dy, false, false)) continue;
+        if (!blit.clipRect(rect, dx, dy, false, false)) continue;
         if (!isRectInSize(rect, sourceWidth, sourceHeight)) continue;
         const std::uint8_t* const pixels = sourceLock.pixels() +
                                            std::ptrdiff_t{rect.x} * sourceBytesPerPixel +
                                            std::ptrdiff_t{rect.y} * sourceLock.pitch();
-        copyImageRect(blit, pixels, sourceLock.pitch(), palette, rect, dx, dy, false, false);
+        blit.copy(pixels, sourceLock.pitch(), palette, rect, dx, dy, false, false);
     }
 }

@@ -31,9 +31,8 @@ void RenderContextBase::drawText(const TextRecord& text) {
         }
         const GlyphRecord* glyph = font.findGlyph(code);
         if (glyph == nullptr) continue;
-        run[runLength++] = {{glyph->sheetX, glyph->sheetY, glyph->width, glyph->height},
-                            glyph->offsetX + pen,
-                            glyph->offsetY};
+        run[runLength++] = {glyph->sheetX, glyph->sheetY,        glyph->width,
+                            glyph->height, glyph->offsetX + pen, glyph->offsetY};
         if (runLength == run.size()) {
             drawImagePieces(font.image(), run);
             runLength = 0;

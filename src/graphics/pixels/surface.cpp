@@ -27,10 +27,6 @@ std::uint32_t presentModeOf(std::uint32_t flags, std::uint32_t current) {
     return 0;
 }
 
-std::int16_t wrap16(std::int32_t value) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value)));
-}
-
 std::unique_ptr<PixelBuffer> makeValueBuffer(PixelFormat format, std::uint32_t width, std::uint32_t height) {
     if (format == pf::unknown) return nullptr;
     std::unique_ptr<PixelBuffer> buffer(new (std::nothrow) PixelBuffer());
@@ -238,12 +234,6 @@ bool isRectInSurface(const Surface& surface, const Rect16& rect) {
     std::int32_t height = 0;
     surface.getSize(width, height);
     return isRectInSize(rect, width, height);
-}
-
-bool isRectInSize(const Rect16& rect, std::int32_t width, std::int32_t height) {
-    const std::int16_t right = wrap16(rect.x + rect.w);
-    const std::int16_t bottom = wrap16(rect.y + rect.h);
-    return rect.x >= 0 && rect.y >= 0 && right >= 0 && bottom >= 0 && right <= width && bottom <= height;
 }
 
 bool lockSurfaceBuffer(Surface& surface, std::uint32_t index, std::uint8_t** pixels, std::int16_t& pitch,

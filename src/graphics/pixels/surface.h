@@ -294,8 +294,13 @@ bool shareSurface(Surface& surface, const SurfaceFormats& formats, Object* other
 void releaseSurfaceBuffers(Surface& surface);
 // The rectangle lies inside the surface's size, in 16-bit arithmetic.
 bool isRectInSurface(const Surface& surface, const Rect16& rect);
-// The same test against a size already read, for a run of rectangles of one surface.
-bool isRectInSize(const Rect16& rect, std::int32_t width, std::int32_t height);
+// The same test against a size already read, for a run of rectangles of one surface. The right and
+// bottom edges wrap through 16 bits.
+inline bool isRectInSize(const Rect16& rect, std::int32_t width, std::int32_t height) {
+    const auto right = static_cast<std::int16_t>(static_cast<std::uint16_t>(rect.x + rect.w));
+    const auto bottom = static_cast<std::int16_t>(static_cast<std::uint16_t>(rect.y + rect.h));
+    return rect.x >= 0 && rect.y >= 0 && right >= 0 && bottom >= 0 && right <= width && bottom <= height;
+}
 // Locks one of the surface's own buffers (SurfaceBufferIndex); pixels may be null.
 bool lockSurfaceBuffer(Surface& surface, std::uint32_t index, std::uint8_t** pixels, std::int16_t& pitch,
                        const Rect16* rect);

@@ -219,7 +219,7 @@ void beginDraw(RasterizerState& state, std::int32_t targetWidth, std::int32_t ta
 }
 
 void setRasterClip(RasterizerState& state, std::int32_t x, std::int32_t y, std::int32_t width,
-                 std::int32_t height) {
+                   std::int32_t height) {
     RasterizerStateBlock& block = state.m_block;
     block.clipX0 = toFixed(x);
     block.clipX1 = toFixed(add(x, width));
@@ -318,6 +318,23 @@ void fetchVertex(const VertexSource& source, std::int32_t* vertex, std::int32_t 
         const auto value = static_cast<std::uint32_t>(readElement(element, source.elementKind));
         vertex[source.firstWord + c] = static_cast<std::int32_t>(value << source.shift);
     }
+}
+
+VertexPosition fetchVertexPosition(const VertexSource& source, std::int32_t index) {
+    VertexPosition position;
+    if (!isElementKind(source.elementKind) || source.data == nullptr || index < 0) return position;
+    const std::uint8_t* element = source.data + static_cast<std::ptrdiff_t>(index) * source.stride;
+    // Word w holds component w - firstWord, when the source has that component.
+    const auto word = [&](std::uint32_t w) {
+        if (w < source.firstWord || w - source.firstWord >= source.components) return std::int32_t{0};
+        const std::uint8_t* at =
+            element + static_cast<std::ptrdiff_t>(w - source.firstWord) * source.elementKind;
+        const auto value = static_cast<std::uint32_t>(readElement(at, source.elementKind));
+        return static_cast<std::int32_t>(value << source.shift);
+    };
+    position.x = word(VERTEX_X);
+    position.y = word(VERTEX_Y);
+    return position;
 }
 
 void fetchVertex(const RasterizerState& state, std::int32_t* vertex, std::int32_t index) {

@@ -57,7 +57,7 @@ void selectFillRoutines(RasterizerState& state);
 void beginDraw(RasterizerState& state, std::int32_t targetWidth, std::int32_t targetHeight);
 // The clip rectangle, given in whole pixels, as the state keeps it: 16.16 edges.
 void setRasterClip(RasterizerState& state, std::int32_t x, std::int32_t y, std::int32_t width,
-                 std::int32_t height);
+                   std::int32_t height);
 
 // Binds the target's buffers, mapping them into the state's address space. False, with the
 // state as it was, when a stencil buffer is in another format than STENCIL_BUFFER_FORMAT.
@@ -91,6 +91,14 @@ std::int32_t computeOutcode(const RasterizerState& state, const std::int32_t* ve
 // Decodes vertex `index` of the bound vertex stream into the vertex's words.
 void fetchVertex(const RasterizerState& state, std::int32_t* vertex, std::int32_t index);
 void fetchVertex(const VertexSource& source, std::int32_t* vertex, std::int32_t index);
+
+// The two words fetchVertex would store at VERTEX_X and VERTEX_Y of a zeroed vertex, read without
+// the rest of the vertex: all that a draw at whole pixels needs.
+struct VertexPosition {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+VertexPosition fetchVertexPosition(const VertexSource& source, std::int32_t index);
 
 // Clips the polygon in the state's polygon list against the clip rectangle and runs the filler
 // on what is left.

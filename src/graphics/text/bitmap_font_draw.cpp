@@ -43,9 +43,12 @@ void BitmapFont::drawText(const char16_t* text, std::int32_t count, std::int32_t
         std::int32_t height = glyph->height;
         if (maxHeight >= 0) height = std::clamp(maxHeight - glyph->offsetY, 0, height);
         if (width > 0 && height > 0) {
-            const Rect16 source{glyph->sheetX, glyph->sheetY, static_cast<std::int16_t>(width),
-                                static_cast<std::int16_t>(height)};
-            run[runLength++] = {source, pen + glyph->offsetX + x, y + glyph->offsetY};
+            run[runLength++] = {glyph->sheetX,
+                                glyph->sheetY,
+                                static_cast<std::int16_t>(width),
+                                static_cast<std::int16_t>(height),
+                                pen + glyph->offsetX + x,
+                                y + glyph->offsetY};
             if (runLength == run.size()) {
                 context->drawImagePieces(m_sheet, run);
                 runLength = 0;

@@ -4,6 +4,7 @@
 // draw produce nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -187,7 +188,7 @@ TEST_F(DrawTest, BlitAndRasteriserPathsPlaceMirroredAndCutImagesAlike) {
 TEST_F(DrawTest, ImagePiecesDrawAsSingleImagesWould) {
     const std::unique_ptr<Surface> art = image({"ABC", "DEF", "GHA"});
     const std::vector<ImagePiece> pieces = {
-        {{0, 0, 2, 2}, 0, 0}, {{1, 1, 2, 2}, 3, 1}, {{2, 2, 2, 2}, 1, 2}, {{0, 1, 3, 1}, 5, 4}};
+        {0, 0, 2, 2, 0, 0}, {1, 1, 2, 2, 3, 1}, {2, 2, 2, 2, 1, 2}, {0, 1, 3, 1, 5, 4}};
     for (const std::uint32_t rowFlip : {1u, 0u}) {
         for (const bool turned : {false, true}) {
             std::vector<std::vector<std::string>> drawn;
@@ -206,7 +207,8 @@ TEST_F(DrawTest, ImagePiecesDrawAsSingleImagesWould) {
                     for (const ImagePiece& piece : pieces) {
                         m_context->pushMatrix();
                         m_context->translate(piece.x * ONE, piece.y * ONE);
-                        m_context->drawImage(art.get(), 0, &piece.source);
+                        const Rect16 rect = piece.source();
+                        m_context->drawImage(art.get(), 0, &rect);
                         m_context->popMatrix();
                     }
                 }
@@ -270,6 +272,65 @@ TEST_F(DrawTest, RectanglesFillThroughTheBlitterOrTheRasteriser) {
     m_context->rotate(90 * DEGREES);
     rects({1, 1, 4, 3});
     EXPECT_EQ(picture(), (std::vector<std::string>{"......", "..BB..", "..BB..", "..BB..", "......"}));
+}
+
+// A rectangle takes its corners from the first two components of each vertex, whatever else the
+// layout holds; a missing y reads as 0. Forty components are far more than a vertex record holds.
+TEST_F(DrawTest, RectanglesReadOnlyThePositionOfEachVertex) {
+    struct Layout {
+        std::int32_t components;
+        std::int32_t strideShorts;  // 0: packed
+        std::vector<std::string> drawn;
+    };
+    const std::vector<std::string> filled = {"......", ".BBB..", ".BBB..", "......"};
+    const Layout layouts[] = {
+        {2, 0, filled},
+        {3, 0, filled},
+        {2, 5, filled},
+        {40, 0, filled},
+        {1, 0, std::vector<std::string>(4, "......")},
+    };
+    for (const Layout& layout : layouts) {
+        const std::size_t step =
+            static_cast<std::size_t>(layout.strideShorts != 0 ? layout.strideShorts : layout.components);
+        std::vector<std::int16_t> vertices(2 * step, 7);
+        const std::int16_t corners[2][2] = {{1, 1}, {4, 3}};
+        for (std::size_t v = 0; v < 2; ++v) {
+            for (std::size_t c = 0; c < std::min<std::size_t>(2, static_cast<std::size_t>(layout.components));
+                 ++c)
+                vertices[v * step + c] = corners[v][c];
+        }
+        useTarget(6, 4);
+        m_context->setColorPacked(0xff00ff00);
+        m_context->vertexPointer(layout.components, VERTEX_TYPE_SHORT,
+                                 layout.strideShorts * static_cast<std::int32_t>(sizeof(std::int16_t)),
+                                 vertices.data());
+        m_context->drawArrays(PRIM_RECTS, 0, 2);
+        EXPECT_EQ(picture(), layout.drawn)
+            << layout.components << " components, stride " << layout.strideShorts;
+    }
+}
+
+// Fills, keyed copies and lines taking turns each reach their own blitter.
+TEST_F(DrawTest, DrawsOfEveryKindTakingTurnsUseTheirOwnBlitters) {
+    const std::unique_ptr<Surface> art = image({"CK", "KC"});
+    const std::vector<std::int16_t> line = {0, 3, 6, 3};
+    useTarget(6, 4);
+    for (std::int32_t round = 0; round < 2; ++round) {
+        m_context->setColorPacked(0xff00ff00);
+        rects({static_cast<std::int16_t>(round * 3), 0, static_cast<std::int16_t>(round * 3 + 2), 2});
+        m_context->pushMatrix();
+        m_context->translate(round * 3 * ONE, 0);
+        m_context->enable(RenderState::ColorKeyTest);
+        m_context->drawImage(art.get(), 0, nullptr);
+        m_context->disable(RenderState::ColorKeyTest);
+        m_context->popMatrix();
+        m_context->setColorPacked(0xffff0000);
+        m_vertices = line;
+        m_context->vertexPointer(2, VERTEX_TYPE_SHORT, 0, m_vertices.data());
+        m_context->drawArrays(PRIM_LINES, 0, 2);
+    }
+    EXPECT_EQ(picture(), (std::vector<std::string>{"CB.CB.", "BC.BC.", "......", "AAAAAA"}));
 }
 
 TEST_F(DrawTest, PolygonsAreFilledFlatInTheCurrentColour) {
