@@ -10,12 +10,14 @@ Label::Label() {
 void Label::setFont(const Font* font) {
     m_font = font;
     m_wrapStale = true;
+    m_measuresStale = true;
     invalidateLayout();
 }
 
 void Label::setText(const char16_t* text) {
     m_text = text;
     m_wrapStale = true;
+    m_measuresStale = true;
     invalidateLayout();
 }
 
@@ -29,6 +31,7 @@ void Label::layout() {
         m_wrapper.wrap();
         m_wrapWidth = m_bounds.w;
         m_wrapStale = false;
+        m_measuresStale = true;
     }
     m_lineCount = m_wrapper.getLineCount();
     m_preferredWidth = WIDGET_NO_PREFERENCE;
@@ -48,15 +51,28 @@ void Label::draw() {
     }
     if (m_font == nullptr || m_text == nullptr) return;
 
+    // The lines are measured once for each wrap and width, not at every draw.
+    if (m_measuresStale || m_measuredWidth != m_bounds.w ||
+        m_lineMeasures.size() != static_cast<std::size_t>(m_lineCount)) {
+        m_lineMeasures.assign(static_cast<std::size_t>(m_lineCount), LineMeasure{});
+        for (std::int32_t i = 0; i < m_lineCount; ++i) {
+            const std::int32_t length = m_wrapper.getLineLength(i);
+            if (length <= 0) continue;
+            LineMeasure& measure = m_lineMeasures[static_cast<std::size_t>(i)];
+            measure.width =
+                m_font->measure(m_text + m_wrapper.getLineStart(i), length, m_bounds.w, &measure.fitting);
+        }
+        m_measuredWidth = m_bounds.w;
+        m_measuresStale = false;
+    }
+
     const std::int32_t lineHeight = m_font->getLineHeight();
     std::int32_t y = 0;
     for (std::int32_t i = 0; i < m_lineCount; ++i) {
-        const std::int32_t length = m_wrapper.getLineLength(i);
-        if (length > 0) {
-            const char16_t* line = m_text + m_wrapper.getLineStart(i);
-            std::int32_t fitting = 0;
-            const std::int32_t width = m_font->measure(line, length, m_bounds.w, &fitting);
-            m_font->drawText(line, fitting, alignX(0, m_bounds.w, width), y, TEXT_NO_LIMIT, TEXT_NO_LIMIT);
+        if (m_wrapper.getLineLength(i) > 0) {
+            const LineMeasure& measure = m_lineMeasures[static_cast<std::size_t>(i)];
+            m_font->drawText(m_text + m_wrapper.getLineStart(i), measure.fitting,
+                             alignX(0, m_bounds.w, measure.width), y, TEXT_NO_LIMIT, TEXT_NO_LIMIT);
         }
         y += lineHeight;
     }

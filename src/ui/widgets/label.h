@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "graphics/text/text_wrapper.h"
 #include "ui/widgets/control.h"
@@ -39,4 +40,13 @@ private:
     std::int32_t m_wrapWidth = 0;
     bool m_wrapStale = true;
     TextWrapper m_wrapper;
+    // What each wrapped line measures at the label's width (its width and the characters that
+    // fit), found by the first draw after a wrap and kept until the next wrap, font or text.
+    struct LineMeasure {
+        std::int32_t width = 0;
+        std::int32_t fitting = 0;
+    };
+    std::vector<LineMeasure> m_lineMeasures;
+    std::int32_t m_measuredWidth = 0;
+    bool m_measuresStale = true;
 };

@@ -2,7 +2,9 @@
 // program's own font through a page's paint bracket and compared with a frame checked in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "core/runtime/event_codes.h"
 #include "graphics/pixels/surface.h"
@@ -111,6 +113,40 @@ TEST_F(WidgetFrameTest, AnOptionItemShowsItsArrowsOnlyInFocusAndThenIsNotFilled)
     EXPECT_GT(arrowPixels, 0);
     EXPECT_EQ(arrowPixels % 2, 0) << "two arrows of one image";
     EXPECT_EQ(count(to565(kOrange)), 0) << "with arrows the focus fills nothing";
+}
+
+TEST_F(WidgetFrameTest, ALabelDrawsItsNewTextAndWidthAtOnce) {
+    // Right-aligned, so that where the text starts shows what it measured.
+    Label label;
+    label.setColors(kBlue, kWhite, kOrange);
+    label.setAlignment(ALIGN_RIGHT);
+    label.setFont(font());
+    const std::int16_t line = static_cast<std::int16_t>(font()->getLineHeight());
+    // The lit pixels of the label's row and the first column that has one.
+    const auto drawn = [&](const char16_t* text, std::int16_t width) {
+        label.setText(text);
+        label.setBounds({0, 0, width, line});
+        paint(label);
+        paint(label);  // measured once, drawn again from what it measured
+        Surface& surface = *frame();
+        std::int32_t lit = 0;
+        std::int32_t first = width;
+        for (std::int32_t y = 0; y < line; ++y) {
+            for (std::int32_t x = 0; x < width; ++x) {
+                if (pixelAt(surface, x, y) != to565(kWhite)) continue;
+                ++lit;
+                first = std::min(first, x);
+            }
+        }
+        return std::make_pair(lit, first);
+    };
+    const auto [shortLit, shortStart] = drawn(u"ab", 100);
+    const auto [longLit, longStart] = drawn(u"abab", 100);
+    EXPECT_GT(longLit, shortLit);
+    EXPECT_LT(longStart, shortStart);
+    const auto [narrowLit, narrowStart] = drawn(u"abab", 60);
+    EXPECT_EQ(narrowLit, longLit) << "the same text";
+    EXPECT_EQ(narrowStart, longStart - 40) << "against the nearer right edge";
 }
 
 TEST_F(WidgetFrameTest, TheWidgetsAsTheyAreDrawn) {
