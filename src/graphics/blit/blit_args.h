@@ -45,19 +45,20 @@ inline constexpr std::uint32_t COLOR_KEY_RGB = COLOR_KEY & 0x00ffffff;
 // 16.16 scale of 1.0.
 inline constexpr std::int32_t BLIT_SCALE_ONE = 0x10000;
 
+// The fields are ordered by size, so that the record has no holes: a draw sets one up per blit.
 struct BlitCopyArgs {
-    std::int16_t srcPitch = 0;
     const std::uint8_t* src = nullptr;  // the first source pixel of the rectangle
     const std::uint32_t* palette = nullptr;
-    std::int16_t dstPitch = 0;
     std::uint8_t* dst = nullptr;
     std::int32_t width = 0;  // in source pixels, at least 1 (callers clip first)
     std::int32_t height = 0;
+    std::int32_t scaleX = BLIT_SCALE_ONE;
+    std::int32_t scaleY = BLIT_SCALE_ONE;
+    std::int16_t srcPitch = 0;
+    std::int16_t dstPitch = 0;
     bool mirrorX = false;
     bool mirrorY = false;
     std::uint8_t constAlpha = 0;  // 0-255
-    std::int32_t scaleX = BLIT_SCALE_ONE;
-    std::int32_t scaleY = BLIT_SCALE_ONE;
 };
 
 struct BlitLineArgs {

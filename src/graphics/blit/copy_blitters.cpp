@@ -2,6 +2,7 @@
 // walkers: at scale 1.0, or replicating every source pixel into an sx x sy block. A skipped
 // pixel is the operation returning dst, so every loop stays free of branches and stores whole
 // rows, which lets the compiler vectorise it.
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -268,9 +269,9 @@ BLIT_INLINE void blitCopyR5G6B5Body(const BlitCopyArgs& a) {
     }
 }
 
-// Rows narrower than this (a glyph is a handful of pixels) go four pixels to a 64-bit word: the
-// vector loop's set-up per row costs more than such a row, and its scalar tail branches on every
-// pixel, which a glyph's shape makes the branch predictor miss.
+// Rows narrower than this (a glyph is a handful of pixels) go four pixels to a 64-bit word, in
+// every build: the vector loop's set-up per row costs more than such a row, and its scalar tail
+// branches on every pixel, which a glyph's shape makes the branch predictor miss.
 constexpr int kNarrowRowPixels = 16;
 constexpr std::uint16_t kLaneLow = 0x7fff;
 constexpr std::uint16_t kLaneHigh = 0x8000;
@@ -300,19 +301,67 @@ BLIT_INLINE Word mergeSkippingKey(Word d, Word s) {
     return static_cast<Word>((s & static_cast<Word>(~keyed)) | (d & keyed));
 }
 
+// Two words of a row, the second at secondOffset bytes, which may overlap the first: both are read
+// before either is written, and a pixel merged twice comes out the same.
 template <class Word>
-BLIT_INLINE void mergeSkippingKeyAt(std::uint8_t* dst, const std::uint8_t* src) {
-    Word d;
-    Word s;
-    std::memcpy(&d, dst, sizeof d);
-    std::memcpy(&s, src, sizeof s);
-    d = mergeSkippingKey(d, s);
-    std::memcpy(dst, &d, sizeof d);
+BLIT_INLINE void mergeTwoSkippingKey(std::uint8_t* dst, const std::uint8_t* src, std::size_t secondOffset) {
+    Word d0;
+    Word d1;
+    Word s0;
+    Word s1;
+    std::memcpy(&d0, dst, sizeof d0);
+    std::memcpy(&d1, dst + secondOffset, sizeof d1);
+    std::memcpy(&s0, src, sizeof s0);
+    std::memcpy(&s1, src + secondOffset, sizeof s1);
+    d0 = mergeSkippingKey(d0, s0);
+    d1 = mergeSkippingKey(d1, s1);
+    std::memcpy(dst, &d0, sizeof d0);
+    std::memcpy(dst + secondOffset, &d1, sizeof d1);
 }
 
-BLIT_INLINE void keyedCopyNarrow(const BlitCopyArgs& a) {
+// Eight 16-bit lanes: the two words of a four-to-eight-pixel row side by side, so that one compare
+// finds the keyed pixels of both.
+using PixelLanes = std::uint16_t __attribute__((vector_size(2 * sizeof(std::uint64_t))));
+
+// A row of one to eight pixels as two words reaching from its two ends, which may overlap: both
+// are read before either is written, and a pixel merged twice comes out the same.
+BLIT_INLINE void keyedRowUpToEight(std::uint8_t* dst, const std::uint8_t* src, int width) {
     constexpr int wordPixels = sizeof(std::uint64_t) / kDstBytes;
     constexpr int pairPixels = sizeof(std::uint32_t) / kDstBytes;
+    if (width >= wordPixels) {
+        const std::size_t second = static_cast<std::size_t>(width - wordPixels) * kDstBytes;
+        std::array<std::uint64_t, 2> d;
+        std::array<std::uint64_t, 2> s;
+        std::memcpy(&d[0], dst, sizeof d[0]);
+        std::memcpy(&d[1], dst + second, sizeof d[1]);
+        std::memcpy(&s[0], src, sizeof s[0]);
+        std::memcpy(&s[1], src + second, sizeof s[1]);
+        PixelLanes dl;
+        PixelLanes sl;
+        std::memcpy(&dl, d.data(), sizeof dl);
+        std::memcpy(&sl, s.data(), sizeof sl);
+        const auto keyed = reinterpret_cast<PixelLanes>(sl == COLOR_KEY_R5G6B5);
+        const PixelLanes out = (sl & ~keyed) | (dl & keyed);
+        std::memcpy(d.data(), &out, sizeof out);
+        std::memcpy(dst, &d[0], sizeof d[0]);
+        std::memcpy(dst + second, &d[1], sizeof d[1]);
+    } else if (width >= pairPixels) {
+        mergeTwoSkippingKey<std::uint32_t>(dst, src,
+                                           static_cast<std::size_t>(width - pairPixels) * kDstBytes);
+    } else {
+        std::uint16_t d = load16(dst);
+        d = mergeSkippingKey(d, load16(src));
+        store16(dst, d);
+    }
+}
+
+// Whether the narrow-row path takes the copy: it neither mirrors rows nor scales.
+bool takesNarrowKeyedPath(const BlitCopyArgs& a) {
+    return atUnitScale(a) && !a.mirrorX && a.width > 0 && a.width < kNarrowRowPixels;
+}
+
+void keyedCopyNarrow(const BlitCopyArgs& a) {
+    constexpr int chunkPixels = 2 * sizeof(std::uint64_t) / kDstBytes;
     SourceWalk<std::uint16_t> s(a);
     std::uint8_t* dst = a.dst;
     const std::ptrdiff_t dstPitch = a.dstPitch;
@@ -320,22 +369,15 @@ BLIT_INLINE void keyedCopyNarrow(const BlitCopyArgs& a) {
     const int height = a.height;
     for (int y = 0; y < height; ++y, dst += dstPitch, s.row += s.rowStep) {
         int x = 0;
-        for (; x + wordPixels <= width; x += wordPixels) {
-            mergeSkippingKeyAt<std::uint64_t>(dst + x * kDstBytes, s.row + x * kDstBytes);
+        for (; width - x > chunkPixels; x += chunkPixels) {
+            mergeTwoSkippingKey<std::uint64_t>(dst + x * kDstBytes, s.row + x * kDstBytes,
+                                               sizeof(std::uint64_t));
         }
-        if (x + pairPixels <= width) {
-            mergeSkippingKeyAt<std::uint32_t>(dst + x * kDstBytes, s.row + x * kDstBytes);
-            x += pairPixels;
-        }
-        if (x < width) mergeSkippingKeyAt<std::uint16_t>(dst + x * kDstBytes, s.row + x * kDstBytes);
+        keyedRowUpToEight(dst + x * kDstBytes, s.row + x * kDstBytes, width - x);
     }
 }
 
 BLIT_INLINE void blitCopyKeyedR5G6B5Body(const BlitCopyArgs& a) {
-    if (atUnitScale(a) && !a.mirrorX && a.width < kNarrowRowPixels) {
-        keyedCopyNarrow(a);
-        return;
-    }
     copyAnyScale<std::uint16_t>(a, SkipKey{});
 }
 
@@ -386,6 +428,11 @@ void blitCopyR5G6B5(const BlitCopyArgs& a) {
 }
 
 void blitCopyKeyedR5G6B5(const BlitCopyArgs& a) {
+    // A narrow copy has no use for a vector build, so it goes before the choice of one.
+    if (takesNarrowKeyedPath(a)) {
+        keyedCopyNarrow(a);
+        return;
+    }
     BLIT_RUN_SELECTED(blitCopyKeyedR5G6B5, BlitCopyArgs, a);
 }
 

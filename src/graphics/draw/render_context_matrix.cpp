@@ -71,6 +71,12 @@ void SoftwareRenderContext::multMatrix(const std::array<std::int32_t, 4>& r,
 void SoftwareRenderContext::translate(std::int32_t dx, std::int32_t dy) {
     if (m_rasterizer == nullptr) return;
     RasterizerMatrix& top = m_rasterizer->topMatrix();
+    if (top.e0 == FIXED_ONE && top.e1 == 0 && top.e2 == 0 && top.e3 == FIXED_ONE) {
+        // The products by 1.0 and by 0 are exact, and nearly every matrix is a translation.
+        top.tx = dx + top.tx;
+        top.ty = dy + top.ty;
+        return;
+    }
     top.tx = fixedMul(dx, top.e0) + fixedMul(dy, top.e1) + top.tx;
     top.ty = fixedMul(dx, top.e2) + fixedMul(dy, top.e3) + top.ty;
 }

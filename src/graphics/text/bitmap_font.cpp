@@ -92,7 +92,7 @@ private:
 
 BitmapFont::BitmapFont() {
     m_typeId = TYPE_BITMAP_FONT;
-    m_direct.fill({NO_RECORD, NO_RECORD});
+    m_direct.fill({NO_RECORD, NO_RECORD, 0});
 }
 
 BitmapFont::~BitmapFont() = default;
@@ -103,7 +103,7 @@ void BitmapFont::clear() {
     m_glyphCount = 0;
     m_advanceOnly.reset();
     m_advanceOnlyCount = 0;
-    m_direct.fill({NO_RECORD, NO_RECORD});
+    m_direct.fill({NO_RECORD, NO_RECORD, 0});
 }
 
 void BitmapFont::fillDirectTable() {
@@ -116,6 +116,7 @@ void BitmapFont::fillDirectTable() {
             glyph != nullptr ? static_cast<std::int16_t>(glyph - m_glyphs.get()) : NO_RECORD;
         m_direct[code].advanceOnly =
             space != nullptr ? static_cast<std::int16_t>(space - m_advanceOnly.get()) : NO_RECORD;
+        m_direct[code].advance = space != nullptr ? space->advance : glyph != nullptr ? glyph->advance : 0;
     }
 }
 
@@ -184,6 +185,7 @@ const AdvanceOnlyRecord* BitmapFont::searchAdvanceOnly(char16_t code) const {
 }
 
 std::int32_t BitmapFont::getAdvance(char16_t code) const {
+    if (code < FONT_DIRECT_CODES) return m_direct[code].advance;
     if (const AdvanceOnlyRecord* space = findAdvanceOnly(code)) return space->advance;
     if (const GlyphRecord* glyph = findGlyph(code)) return glyph->advance;
     return 0;

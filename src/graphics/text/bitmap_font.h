@@ -88,10 +88,12 @@ public:
 
 private:
     static constexpr std::int16_t NO_RECORD = -1;
-    // The records of one code, as indices into the two arrays; NO_RECORD where there is none.
+    // The records of one code, as indices into the two arrays (NO_RECORD where there is none),
+    // and the advance getAdvance answers for it.
     struct DirectEntry {
         std::int16_t glyph;
         std::int16_t advanceOnly;
+        std::int32_t advance;
     };
 
     template <class Record>
