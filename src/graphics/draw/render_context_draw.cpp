@@ -46,8 +46,11 @@ std::int32_t wholePart(std::int32_t fixed) {
 // The vertex array as the rasteriser reads it; no element kind for an unknown type.
 VertexSource vertexSourceOf(const VertexArray& array) {
     VertexSource source;
+    // An array of no components has nothing to read; one of more than the stream carries is read
+    // for its first ones, at its own stride (more would run past the vertex records).
+    if (array.components <= 0) return source;
     source.data = static_cast<const std::uint8_t*>(array.pointer);
-    source.components = static_cast<std::uint8_t>(array.components);
+    source.components = static_cast<std::uint8_t>(std::min(array.components, VERTEX_STREAM_MAX_COMPONENTS));
     switch (array.type) {
         case VERTEX_TYPE_BYTE:
             source.elementKind = VERTEX_ELEMENT_BYTE;

@@ -99,6 +99,9 @@ enum VertexElementKind : std::uint8_t {
     VERTEX_ELEMENT_WORD = 4,
 };
 
+// A vertex stream carries one to four components; a vertex record has room for no more.
+inline constexpr std::int32_t VERTEX_STREAM_MAX_COMPONENTS = 4;
+
 struct RasterizerVertexStream {
     std::uint32_t data;  // address
     std::int32_t shift;  // 16 for byte and short elements, 0 for 16.16 words

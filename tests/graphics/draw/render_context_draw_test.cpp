@@ -275,39 +275,45 @@ TEST_F(DrawTest, RectanglesFillThroughTheBlitterOrTheRasteriser) {
 }
 
 // A rectangle takes its corners from the first two components of each vertex, whatever else the
-// layout holds; a missing y reads as 0. Forty components are far more than a vertex record holds.
+// layout holds; a missing y reads as 0. Forty components are far more than a vertex record holds,
+// on the whole-pixel path and on the rasteriser's, which stores each vertex it reads in a record.
 TEST_F(DrawTest, RectanglesReadOnlyThePositionOfEachVertex) {
     struct Layout {
         std::int32_t components;
         std::int32_t strideShorts;  // 0: packed
-        std::vector<std::string> drawn;
+        bool filled;
     };
-    const std::vector<std::string> filled = {"......", ".BBB..", ".BBB..", "......"};
-    const Layout layouts[] = {
-        {2, 0, filled},
-        {3, 0, filled},
-        {2, 5, filled},
-        {40, 0, filled},
-        {1, 0, std::vector<std::string>(4, "......")},
-    };
-    for (const Layout& layout : layouts) {
-        const std::size_t step =
-            static_cast<std::size_t>(layout.strideShorts != 0 ? layout.strideShorts : layout.components);
-        std::vector<std::int16_t> vertices(2 * step, 7);
-        const std::int16_t corners[2][2] = {{1, 1}, {4, 3}};
-        for (std::size_t v = 0; v < 2; ++v) {
-            for (std::size_t c = 0; c < std::min<std::size_t>(2, static_cast<std::size_t>(layout.components));
-                 ++c)
-                vertices[v * step + c] = corners[v][c];
+    const Layout layouts[] = {{2, 0, true}, {3, 0, true}, {2, 5, true}, {40, 0, true}, {1, 0, false}};
+    // Unturned, and turned a quarter about the origin and moved back into view: x' = 5 - y, y' = x.
+    const std::vector<std::string> filled[] = {{"......", ".BBB..", ".BBB..", "......", "......"},
+                                               {"......", "..BB..", "..BB..", "..BB..", "......"}};
+    for (const bool turned : {false, true}) {
+        for (const Layout& layout : layouts) {
+            const std::size_t step =
+                static_cast<std::size_t>(layout.strideShorts != 0 ? layout.strideShorts : layout.components);
+            std::vector<std::int16_t> vertices(2 * step, 7);
+            const std::int16_t corners[2][2] = {{1, 1}, {4, 3}};
+            for (std::size_t v = 0; v < 2; ++v) {
+                for (std::size_t c = 0;
+                     c < std::min<std::size_t>(2, static_cast<std::size_t>(layout.components)); ++c)
+                    vertices[v * step + c] = corners[v][c];
+            }
+            useTarget(6, 5);
+            m_context->pushMatrix();
+            if (turned) {
+                m_context->translate(5 * ONE, 0);
+                m_context->rotate(90 * DEGREES);
+            }
+            m_context->setColorPacked(0xff00ff00);
+            m_context->vertexPointer(layout.components, VERTEX_TYPE_SHORT,
+                                     layout.strideShorts * static_cast<std::int32_t>(sizeof(std::int16_t)),
+                                     vertices.data());
+            m_context->drawArrays(PRIM_RECTS, 0, 2);
+            m_context->popMatrix();
+            EXPECT_EQ(picture(), layout.filled ? filled[turned] : std::vector<std::string>(5, "......"))
+                << layout.components << " components, stride " << layout.strideShorts
+                << (turned ? ", turned" : "");
         }
-        useTarget(6, 4);
-        m_context->setColorPacked(0xff00ff00);
-        m_context->vertexPointer(layout.components, VERTEX_TYPE_SHORT,
-                                 layout.strideShorts * static_cast<std::int32_t>(sizeof(std::int16_t)),
-                                 vertices.data());
-        m_context->drawArrays(PRIM_RECTS, 0, 2);
-        EXPECT_EQ(picture(), layout.drawn)
-            << layout.components << " components, stride " << layout.strideShorts;
     }
 }
 
