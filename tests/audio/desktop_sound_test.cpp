@@ -8,11 +8,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "audio_fixture.h"
+#include "disk_audio_file.h"
 #include "platform/sdl/wave_out.h"
 
 namespace {
@@ -39,17 +38,6 @@ bool waitFor(Done done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
-}
-
-Samples readSamples(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    Samples samples(bytes.size() / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    }
-    return samples;
 }
 
 class DesktopSoundTest : public AudioTest {
@@ -101,7 +89,7 @@ TEST_F(DesktopSoundTest, SoundsEndAndLoopFromTheAudioThread) {
         sound().stopEffect(handle);
         EXPECT_EQ(sound().effects().count(), 0);
     }
-    const Samples played = readSamples(file);
+    const Samples played = readDiskAudioSamples(file);
     std::filesystem::remove(file);
 
     const Samples reversed(pattern.rbegin(), pattern.rend());

@@ -13,8 +13,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +24,7 @@
 #include "core/io/input_stream.h"
 #include "core/resources/archive.h"
 #include "core/runtime/game_app.h"
+#include "disk_audio_file.h"
 #include "host/mobile_application.h"
 #include "platform/platform.h"
 #include "platform/sdl/screen.h"
@@ -80,17 +79,6 @@ Samples decodeEntry(std::uint32_t id) {
     Samples samples(sound->size() / 2);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         samples[i] = static_cast<std::int16_t>(sound->data()[2 * i] | (sound->data()[2 * i + 1] << 8));
-    }
-    return samples;
-}
-
-Samples readSamples(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    Samples samples(bytes.size() / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
     }
     return samples;
 }
@@ -253,7 +241,7 @@ TEST(ProgramSoundTest, ABlipOfTheArchiveReachesTheDiskFileWholeAndIsReaped) {
             decoded = user.m_decoded;
         }
         // The device is closed with the platform: the file is whole now.
-        played = readSamples(file);
+        played = readDiskAudioSamples(file);
     }
     std::filesystem::remove_all(work);
 
