@@ -73,6 +73,7 @@ std::int32_t Container::onScreenChanged(std::uint32_t /*code*/, std::int32_t /*a
     m_focused = nullptr;
     m_scrollX = 0;
     m_scrollY = 0;
+    placeMoved();
     invalidateLayout();
     return 1;
 }
@@ -112,8 +113,8 @@ struct RowBand {
 // certainly paints all of it (Control::coversBounds); the children are drawn after the
 // container's background, so those rows of the background would only be painted over.
 template <class Gap>
-void forEachUncoveredRun(const LinkedList& children, std::int32_t scrollX, std::int32_t scrollY,
-                         const Rect16& area, Gap&& gap) {
+void forEachUncoveredRun(const Container& container, const LinkedList& children, std::int32_t scrollX,
+                         std::int32_t scrollY, const Rect16& area, Gap&& gap) {
     const std::int32_t areaTop = area.y;
     const std::int32_t areaBottom = area.y + area.h;
     if (area.w <= 0 || area.h <= 0) return;
@@ -121,7 +122,7 @@ void forEachUncoveredRun(const LinkedList& children, std::int32_t scrollX, std::
     std::size_t count = 0;
     for (ListNode* node = children.head(); node != nullptr && count < bands.size(); node = node->next()) {
         const Control* child = Container::childOf(node);
-        if (!child->coversBounds()) continue;
+        if (!child->coversBounds() || !container.drawsChild(*child)) continue;
         // The child's place in the container's own pixels, the scroll offset taken off.
         const Rect16& place = child->bounds();
         const std::int32_t x = place.x - scrollX;
@@ -146,14 +147,15 @@ void forEachUncoveredRun(const LinkedList& children, std::int32_t scrollX, std::
 
 void Container::fillBackground(const Rect16& area, std::uint32_t argb) const {
     countLayerDraw();
-    forEachUncoveredRun(m_children, m_scrollX, m_scrollY, area, [&](std::int32_t top, std::int32_t bottom) {
-        drawShape(area.x, top, area.x + area.w, bottom, argb, PRIM_RECTS);
-    });
+    forEachUncoveredRun(*this, m_children, m_scrollX, m_scrollY, area,
+                        [&](std::int32_t top, std::int32_t bottom) {
+                            drawShape(area.x, top, area.x + area.w, bottom, argb, PRIM_RECTS);
+                        });
 }
 
 bool Container::childrenCover(const Rect16& area) const {
     bool covered = true;
-    forEachUncoveredRun(m_children, m_scrollX, m_scrollY, area,
+    forEachUncoveredRun(*this, m_children, m_scrollX, m_scrollY, area,
                         [&](std::int32_t, std::int32_t) { covered = false; });
     return covered;
 }

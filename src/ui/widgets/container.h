@@ -66,6 +66,8 @@ public:
 
     // Its opaque background paints all of it, or else its children together do.
     bool paintsWholeBounds() const override;
+    // Whether drawing the container renders the child: only such a child can cover its background.
+    virtual bool drawsChild(const Control& /*child*/) const { return true; }
 
     std::int32_t scrollX() const { return m_scrollX; }
     std::int32_t scrollY() const { return m_scrollY; }

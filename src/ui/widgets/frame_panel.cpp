@@ -77,6 +77,10 @@ bool FramePanel::paintsWholeBounds() const {
     return childrenCover(rectOf(0, 0, m_bounds.w, m_bounds.h));
 }
 
+bool FramePanel::drawsChild(const Control& child) const {
+    return &child == findChildById(CONTENT_ID);
+}
+
 void FramePanel::draw() {
     if (!isTransparent()) {
         fillBackground(rectOf(0, 0, std::max(0, m_bounds.w - 2 * m_horizontalMargin),

@@ -22,6 +22,8 @@ public:
     void draw() override;
     // Its background covers it only without margins; its content may cover it too.
     bool paintsWholeBounds() const override;
+    // Of its children it draws only the content.
+    bool drawsChild(const Control& child) const override;
 
     // Each stores the surface (borrowed; null = none) and lays the panel out again.
     void setTopEdge(Surface* surface) { setImage(TOP_EDGE, surface); }

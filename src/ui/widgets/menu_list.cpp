@@ -37,6 +37,7 @@ void MenuList::layout() {
 bool MenuList::scrollTo(std::int32_t y) {
     if (y == m_scrollY) return false;
     m_scrollY = y;
+    placeMoved();
     invalidate();
     return true;
 }

@@ -41,7 +41,7 @@ void Widget::screenRect(Rect16& out) const {
     out.x = static_cast<std::int16_t>(m_bounds.x + parentX);
     out.y = static_cast<std::int16_t>(m_bounds.y + parentY);
     if (m_parent == nullptr) return;
-    if (m_parent->m_renderPlace.kept) {
+    if (m_parent->placeKept()) {
         intersectRect(out, m_parent->m_renderPlace.screenRect);
         return;
     }
@@ -64,7 +64,7 @@ void Widget::visibleLocalRect(Rect16& out) const {
 
 void Widget::childOrigin(const Widget* /*child*/, Rect16& rootRect, std::int32_t& parentX,
                          std::int32_t& parentY, std::int32_t& originX, std::int32_t& originY) const {
-    if (m_renderPlace.kept) {
+    if (placeKept()) {
         rootRect = m_renderPlace.rootRect;
         parentX = m_renderPlace.parentX;
         parentY = m_renderPlace.parentY;
@@ -92,6 +92,9 @@ std::int32_t Widget::notifyParent(std::int32_t kind, std::int32_t a, std::int32_
             return m_parent->isVisible() ? m_parent->onChildNotify(kind, a, b) : 0;
     }
 }
+
+std::uint64_t Widget::s_placeEpoch = 0;
+std::int32_t Widget::s_detachedRenders = 0;
 
 // Generation 0 is none: a new widget has flagged nothing yet.
 std::array<std::uint64_t, Widget::REQUEST_KINDS> Widget::s_generation{1, 1};
@@ -225,7 +228,11 @@ const Rect16& Widget::getLaidOutBounds() {
 }
 
 void Widget::setBounds(const Rect16& bounds) {
-    m_bounds = bounds;
+    if (bounds.x != m_bounds.x || bounds.y != m_bounds.y || bounds.w != m_bounds.w ||
+        bounds.h != m_bounds.h) {
+        m_bounds = bounds;
+        placeMoved();
+    }
     invalidateLayout();
 }
 

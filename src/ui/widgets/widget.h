@@ -172,6 +172,13 @@ protected:
     // A new generation of the request's flags starts whenever one of them is cleared or a widget
     // changes its parent.
     static void startGeneration(Request request) { ++s_generation[request]; }
+    // Called after the widget's bounds or scroll offset changed: a place kept by a render that may
+    // hang on it is no longer current.
+    void placeMoved() {
+        if ((m_state & WIDGET_DRAWING) != 0 || s_detachedRenders != 0) ++s_placeEpoch;
+    }
+    // Whether the place render kept for the widget is still where it is.
+    bool placeKept() const { return m_renderPlace.kept && m_renderPlace.epoch == s_placeEpoch; }
     void setAttribute(std::uint32_t attribute, bool on);
     bool hasState(std::uint32_t flags) const { return (m_state & flags) == flags; }
 
@@ -191,15 +198,20 @@ protected:
     // Where render found the widget, kept while it draws: its screen rectangle and what its own
     // childOrigin answers (the root's bounds and its parent's content origin). Its children cut
     // their rectangles to it and start their origins from it rather than walking up the whole
-    // tree again; nothing of a widget's place or of its ancestors' moves while it draws.
+    // tree again. A kept place holds until a widget it hangs on moves: every widget on the way up
+    // is drawing too while the render nests in its parent's draw; a render started on its own
+    // counts in s_detachedRenders, and while one runs any move ends every kept place.
     struct RenderPlace {
         Rect16 screenRect;
         Rect16 rootRect;
         std::int32_t parentX = 0;
         std::int32_t parentY = 0;
+        std::uint64_t epoch = 0;
         bool kept = false;
     };
     RenderPlace m_renderPlace;
+    static std::uint64_t s_placeEpoch;
+    static std::int32_t s_detachedRenders;
     // The generation in which the request last flagged the whole way up from this widget. Until
     // a flag of that kind is cleared anywhere or a widget moves, every widget on that way keeps
     // its flag, so a later request from below stops here: the rest of its walk would change

@@ -26,9 +26,14 @@ std::int32_t Widget::render() {
         std::int32_t originY = 0;
         childOrigin(nullptr, place.rootRect, place.parentX, place.parentY, originX, originY);
         place.screenRect = clip;
+        place.epoch = s_placeEpoch;
         place.kept = true;
         m_renderPlace = place;
+        // A render outside its parent's draw hangs on ancestors that are not drawing.
+        const bool detached = m_parent != nullptr && (m_parent->m_state & WIDGET_DRAWING) == 0;
+        if (detached) ++s_detachedRenders;
         draw();
+        if (detached) --s_detachedRenders;
         m_renderPlace = outer;
         context->popMatrix();
         context->setClipRect(saved);

@@ -9,6 +9,7 @@
 #include "graphics/draw/offscreen_layer.h"
 #include "ui/paint_target.h"
 #include "ui/widgets/container_fixture.h"
+#include "ui/widgets/frame_panel.h"
 #include "ui/widgets/menu_list.h"
 #include "ui/widgets/option_item.h"
 #include "ui/widgets/separator.h"
@@ -109,6 +110,26 @@ TEST_F(CoverageTest, OnlyVisibleOpaqueFullWidthChildrenHideTheBackground) {
                  {{0, 20, kGreen}, {20, 40, kBlue}, {40, 60, kGreen}, {60, 85, kBlue}, {85, 100, kGreen}});
     expectColumn(5, {{100, 120, kRed}});
     EXPECT_EQ(m_layer.m_count, 4) << "the background and the three opaque bands that drew";
+}
+
+TEST_F(CoverageTest, AFramePanelIsCoveredOnlyByTheContentItDraws) {
+    FramePanel panel;
+    panel.setColors(kBlue, kWhite, kWhite);
+    panel.setBounds(rect(0, 0, 100, 50));
+    Separator content;
+    band(content, rect(0, 0, 100, 50));
+    content.setTransparent(true);
+    panel.setContent(&content);
+    // A child besides the content: laid out and opaque, but the panel never draws it.
+    Separator other;
+    band(other, rect(0, 0, 100, 50));
+    other.setId(5);
+    panel.addChild(&other, 1);
+    other.layoutIfNeeded();
+
+    paintOverRed(panel);
+    expectColumn(50, {{0, 50, kBlue}, {50, 52, kRed}});
+    EXPECT_EQ(m_layer.m_count, 1);
 }
 
 TEST_F(CoverageTest, AScrolledListLeavesUnfilledOnlyWhatItsItemsCoverWhereTheyAreShown) {

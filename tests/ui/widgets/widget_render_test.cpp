@@ -100,6 +100,59 @@ TEST_F(WidgetRenderTest, AWidgetDrawnInsideItsAncestorsFindsTheSamePlaceAsOneDra
     expectPlace("alone");
 }
 
+// A widget moved while others draw inside it: the place a child finds then is the one a walk up
+// the tree finds, as it would be for a child drawn alone.
+TEST_F(WidgetRenderTest, AChildDrawnAfterAnAncestorMovedFindsItsNewPlace) {
+    struct Case {
+        const char* what;
+        bool fromTheRoot;  // else the parent is rendered on its own, outside its parent's draw
+        bool moveOuter;    // else the parent moves itself
+    };
+    const Case cases[] = {
+        {"the grandparent moved", true, true},
+        {"the parent moved itself", true, false},
+        {"the grandparent moved, the parent drawn alone", false, true},
+    };
+    for (const Case& c : cases) {
+        ProbeControl root;
+        ProbeControl outer;
+        ProbeControl inner;
+        ProbeControl leaf;
+        outer.setParent(&root);
+        inner.setParent(&outer);
+        leaf.setParent(&inner);
+        root.setBounds({0, 0, 200, 100});
+        outer.setBounds({10, 5, 120, 80});
+        inner.setBounds({2, 2, 100, 60});
+        leaf.setBounds({3, 4, 20, 10});
+        Rect16 drawing{};
+        leaf.m_onDraw = [&] { leaf.screenRect(drawing); };
+        inner.m_onDraw = [&] {
+            if (c.moveOuter) {
+                outer.setBounds({150, 5, 120, 80});
+            } else {
+                inner.setBounds({90, 2, 100, 60});
+            }
+            leaf.render();
+        };
+        outer.m_onDraw = [&] { inner.render(); };
+        root.m_onDraw = [&] { outer.render(); };
+        if (c.fromTheRoot) {
+            root.render();
+        } else {
+            inner.render();
+        }
+        ASSERT_EQ(leaf.m_draws, 1) << c.what;
+        Rect16 alone{};
+        leaf.screenRect(alone);
+        EXPECT_TRUE(drawing.x == alone.x && drawing.y == alone.y && drawing.w == alone.w &&
+                    drawing.h == alone.h)
+            << c.what << ": (" << drawing.x << ", " << drawing.y << ", " << drawing.w << ", " << drawing.h
+            << ") while drawing, (" << alone.x << ", " << alone.y << ", " << alone.w << ", " << alone.h
+            << ") alone";
+    }
+}
+
 TEST_F(WidgetRenderTest, AWidgetDrawsOnlyWhileVisibleEnabledAndDirty) {
     ProbeControl probe;
     probe.setBounds({0, 0, 10, 10});
