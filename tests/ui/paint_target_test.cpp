@@ -3,17 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/runtime/runtime_fixture.h"
-#include "graphics/draw/offscreen_layer.h"
+#include "ui/counting_layer.h"
 
 namespace {
-
-class CountingLayer final : public OffscreenLayer {
-public:
-    void begin(std::int32_t) override {}
-    std::int32_t drawCount() const override { return m_count; }
-    void setDrawCount(std::int32_t count) override { m_count = count; }
-    std::int32_t m_count = 0;
-};
 
 TEST(PaintTarget, DrawsAreCountedOnlyOnALayerOfTheCountedKind) {
     FakePlatform platform;

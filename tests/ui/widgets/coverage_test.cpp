@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/draw/offscreen_layer.h"
+#include "ui/counting_layer.h"
 #include "ui/paint_target.h"
 #include "ui/widgets/container_fixture.h"
 #include "ui/widgets/frame_panel.h"
@@ -23,14 +23,6 @@ constexpr std::uint32_t kGreen = 0xff00ff00;
 constexpr std::uint32_t kRed = 0xffff0000;
 constexpr std::uint32_t kOrange = 0xffff9600;
 constexpr std::uint32_t kWhite = 0xffffffff;
-
-class CountingLayer final : public OffscreenLayer {
-public:
-    void begin(std::int32_t) override {}
-    std::int32_t drawCount() const override { return m_count; }
-    void setDrawCount(std::int32_t count) override { m_count = count; }
-    std::int32_t m_count = 0;
-};
 
 // What a column of pixels shows from one row to the next.
 struct Rows {
