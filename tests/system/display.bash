@@ -1,8 +1,8 @@
-# Sourced by the system tests: a display of their own under Xvfb, a lock folder of their own (so a
-# game the developer is playing meanwhile is neither found nor disturbed), no sound device, and the
-# sanitizers' suppressions for what the X11 libraries leave at exit.
-# start_display WORK SOURCE sets xvfb_pid, DISPLAY and XDG_RUNTIME_DIR; the caller's clean-up kills
-# xvfb_pid.
+# Sourced after common.bash by the system tests that show a window: a display of their own under
+# Xvfb, a lock folder of their own (so a game the developer is playing meanwhile is neither found
+# nor disturbed) and no sound device.
+# start_display WORK SOURCE sets xvfb_pid, DISPLAY and XDG_RUNTIME_DIR; common.bash's clean-up
+# kills xvfb_pid.
 start_display() {
     local work=$1 source=$2 display=""
     Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
@@ -17,9 +17,4 @@ start_display() {
     export XDG_RUNTIME_DIR="$work/run"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     export SDL_AUDIODRIVER=dummy
-    case "${LSAN_OPTIONS:-}" in
-        *suppressions=*) ;;
-        *) export LSAN_OPTIONS="suppressions=$source/tests/system/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" ;;
-    esac
-    export LSAN_OPTIONS="$LSAN_OPTIONS:print_suppressions=0"
 }

@@ -6,17 +6,8 @@ set -euo pipefail
 build=$1
 source=$2
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$source/tests/system/common.bash"
 mkdir -m 700 "$work/run"
-
-case "${LSAN_OPTIONS:-}" in
-    *suppressions=*) ;;
-    *) export LSAN_OPTIONS="suppressions=$source/tests/system/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" ;;
-esac
-export LSAN_OPTIONS="$LSAN_OPTIONS:print_suppressions=0"
 
 set +e
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy \

@@ -8,17 +8,7 @@ set -euo pipefail
 build=$1
 source=$2
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$source/tests/system/common.bash"
 
 [ -x "$build/bin/present_frame" ] || fail "no present_frame in $build/bin"
 

@@ -7,17 +7,7 @@ set -euo pipefail
 build=$1
 source=$2
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$source/tests/system/common.bash"
 
 folder="$work/Mes jeux/Tessak é à"
 mkdir -p "$folder" "$work/elsewhere"
@@ -31,13 +21,13 @@ start_display "$work" "$source"
 cd "$work/elsewhere"
 
 "$folder/tessak" 2>"$work/first.err" &
-game_pid=$!
+program_pid=$!
 window=""
 # Generous waits: under the sanitizers on a busy machine a start can take several seconds.
 for _ in $(seq 300); do
     window=$(xdotool search --name '^Tessak$' 2>/dev/null | head -n1 || true)
     [ -n "$window" ] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "the program ended at start: $(cat "$work/first.err")"
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended at start: $(cat "$work/first.err")"
     sleep 0.1
 done
 [ -n "$window" ] || fail "no window titled Tessak"
@@ -51,25 +41,25 @@ timeout 20 "$folder/tessak" 2>"$work/second.err"
 second=$?
 set -e
 [ "$second" -eq 0 ] || fail "second start ended with $second: $(cat "$work/second.err")"
-kill -0 "$game_pid" 2>/dev/null || fail "the first instance ended when the second started"
+kill -0 "$program_pid" 2>/dev/null || fail "the first instance ended when the second started"
 
 # The key goes to the window itself, again each second until the program has ended, so that a
 # press that arrives before the window takes keys is not the end of the test.
 xdotool windowfocus "$window" 2>/dev/null || true
 set +e
 for _ in $(seq 30); do
-    kill -0 "$game_pid" 2>/dev/null || break
+    kill -0 "$program_pid" 2>/dev/null || break
     xdotool key --window "$window" F4 2>/dev/null
     for _ in $(seq 10); do
-        kill -0 "$game_pid" 2>/dev/null || break
+        kill -0 "$program_pid" 2>/dev/null || break
         sleep 0.1
     done
 done
-kill -0 "$game_pid" 2>/dev/null && kill "$game_pid"
-wait "$game_pid"
+kill -0 "$program_pid" 2>/dev/null && kill "$program_pid"
+wait "$program_pid"
 first=$?
 set -e
-game_pid=""
+program_pid=""
 [ "$first" -eq 0 ] || fail "F4 ended the program with $first: $(cat "$work/first.err")"
 
 rm "$folder/tessak.big"
