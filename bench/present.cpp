@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "app/game_app.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/pixels/surface.h"
 #include "platform/platform.h"
@@ -41,15 +42,8 @@ void presentOurs(benchmark::State& state) {
     {
         RegistryEngine engine;
         engine.init();
-        const DisplayAttribute gameDisplay[] = {
-            {GRAPHICS_ATTR_SCALING, 1},
-            {GRAPHICS_ATTR_BORDER_COLOR, DISPLAY_BORDER_DEFAULT},
-            {GRAPHICS_ATTR_SCALE_X, 2 * DISPLAY_SCALE_ONE},
-            {GRAPHICS_ATTR_SCALE_Y, 2 * DISPLAY_SCALE_ONE},
-            {GRAPHICS_ATTR_END, 0},
-        };
         GraphicsService* graphics = getGraphicsService();
-        if (graphics == nullptr || !graphics->init(gameDisplay)) {
+        if (graphics == nullptr || !graphics->init(GAME_APP_DISPLAY_ATTRIBUTES)) {
             state.SkipWithError("the graphics service did not start");
         } else {
             const std::vector<std::uint16_t> frame = randomFrame();

@@ -41,16 +41,6 @@ void removeCoreObject(PriorityList& directory, std::uint32_t type, std::uint32_t
     }
 }
 
-// Scaling on, a black border, 2.0 in both directions: every frame is drawn at half the screen's
-// size and shown doubled.
-constexpr DisplayAttribute GAME_APP_DISPLAY_ATTRIBUTES[] = {
-    {GRAPHICS_ATTR_SCALING, 1},
-    {GRAPHICS_ATTR_BORDER_COLOR, DISPLAY_BORDER_DEFAULT},
-    {GRAPHICS_ATTR_SCALE_X, 2 * DISPLAY_SCALE_ONE},
-    {GRAPHICS_ATTR_SCALE_Y, 2 * DISPLAY_SCALE_ONE},
-    {GRAPHICS_ATTR_END, 0},
-};
-
 bool startGraphics() {
     // Without a screen nothing the program does could be seen: that is a failed start.
     GraphicsService* graphics = getGraphicsService();

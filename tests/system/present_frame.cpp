@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/game_app.h"
 #include "core/runtime/device.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/pixels/surface.h"
@@ -42,15 +43,8 @@ bool drawPattern(Surface& frame) {
 }
 
 int show(platform::sdl::SdlWindow& window) {
-    const DisplayAttribute gameDisplay[] = {
-        {GRAPHICS_ATTR_SCALING, 1},
-        {GRAPHICS_ATTR_BORDER_COLOR, DISPLAY_BORDER_DEFAULT},
-        {GRAPHICS_ATTR_SCALE_X, 2 * DISPLAY_SCALE_ONE},
-        {GRAPHICS_ATTR_SCALE_Y, 2 * DISPLAY_SCALE_ONE},
-        {GRAPHICS_ATTR_END, 0},
-    };
     GraphicsService* graphics = getGraphicsService();
-    if (graphics == nullptr || !graphics->init(gameDisplay)) {
+    if (graphics == nullptr || !graphics->init(GAME_APP_DISPLAY_ATTRIBUTES)) {
         std::fputs("the graphics service did not start\n", stderr);
         return 1;
     }
