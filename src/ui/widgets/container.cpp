@@ -375,3 +375,18 @@ void Container::notifySelection(std::int32_t a) {
                               m_focused->isHighlighted();
     notifyParent(NOTIFY_SELECT, a, itemSelected ? m_focused->handle() : handle());
 }
+
+void Container::settleFocusAfterLayout(bool layOutChildren) {
+    for (ListNode* node = m_children.head(); node != nullptr; node = node->next()) {
+        Control* child = childOf(node);
+        if (layOutChildren) child->layoutIfNeeded();
+        child->setFocused(false);
+        child->setHighlighted(false);
+    }
+    if (m_focused == nullptr) {
+        focusNextVisible(nullptr, true);
+    } else if (isFocused()) {
+        m_focused->setFocused(true);
+        m_focused->setHighlighted(true);
+    }
+}

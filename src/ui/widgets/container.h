@@ -92,6 +92,10 @@ protected:
     // Select on a list or panel: reported for the focused item when it can be chosen (visible,
     // enabled and highlighted), else for the container itself.
     void notifySelection(std::int32_t a);
+    // The end of a panel's or a list's layout: every child loses focus and highlight (laid out
+    // first, when asked), then the focused child gets both back while the container is focused,
+    // or, when no child has the focus, the first visible focusable one takes it.
+    void settleFocusAfterLayout(bool layOutChildren);
 
     LinkedList m_children;
     // No user of the toolkit moves these from 0.

@@ -27,20 +27,7 @@ void DockPanel::layout() {
     layoutSide(DOCK_BOTTOM, false, area);
     layoutSide(DOCK_FILL, true, area);
 
-    for (ListNode* node = m_children.head(); node != nullptr; node = node->next()) {
-        Control* child = childOf(node);
-        child->layoutIfNeeded();
-        child->setFocused(false);
-        child->setHighlighted(false);
-    }
-    if (m_focused != nullptr) {
-        if (isFocused()) {
-            m_focused->setFocused(true);
-            m_focused->setHighlighted(true);
-        }
-    } else {
-        focusNextVisible(nullptr, true);
-    }
+    settleFocusAfterLayout(true);
     m_preferredWidth = WIDGET_NO_PREFERENCE;
     m_preferredHeight = WIDGET_NO_PREFERENCE;
 }

@@ -82,19 +82,7 @@ void ScrollView::layout() {
         }
     }
 
-    for (ListNode* node = m_children.head(); node != nullptr; node = node->next()) {
-        Control* child = childOf(node);
-        child->setFocused(false);
-        child->setHighlighted(false);
-    }
-    if (m_focused != nullptr) {
-        if (isFocused()) {
-            m_focused->setFocused(true);
-            m_focused->setHighlighted(true);
-        }
-    } else {
-        focusNextVisible(nullptr, true);
-    }
+    settleFocusAfterLayout(false);
     m_preferredWidth = WIDGET_NO_PREFERENCE;
     m_preferredHeight = total;
 }
