@@ -114,31 +114,6 @@ void LinkedList::remove(ListNode* node) {
 
 // ---- Numeric helpers
 
-void clipSpan(std::int32_t windowStart, std::int32_t windowLength, std::int16_t& position,
-              std::int16_t& length) {
-    const std::int64_t given = length;
-    std::int64_t start = position;
-    std::int64_t span = length;
-    const std::int64_t windowEnd = std::int64_t{windowStart} + windowLength;
-    if (windowEnd <= start || windowStart >= start + span) {
-        length = 0;
-        return;
-    }
-    if (start + span > windowEnd) span = windowEnd - start;
-    if (start < windowStart) {
-        span -= windowStart - start;
-        start = windowStart;
-    }
-    if ((given > 0 && span < 0) || (given < 0 && span > 0)) span = 0;
-    position = static_cast<std::int16_t>(start);
-    length = static_cast<std::int16_t>(span);
-}
-
-void intersectRect(Rect16& rect, const Rect16& other) {
-    clipSpan(other.x, other.w, rect.x, rect.w);
-    clipSpan(other.y, other.h, rect.y, rect.h);
-}
-
 bool rectContains(const Rect16& outer, const Rect16& inner) {
     return inner.x >= outer.x && inner.y >= outer.y &&
            std::int32_t{inner.x} + inner.w <= std::int32_t{outer.x} + outer.w &&

@@ -127,10 +127,32 @@ struct Rect16 {
 
 // Clips the span [position, position + length) to the window [windowStart, windowStart +
 // windowLength). A span that misses the window gets length 0 and keeps its position.
-void clipSpan(std::int32_t windowStart, std::int32_t windowLength, std::int16_t& position,
-              std::int16_t& length);
+inline void clipSpan(std::int32_t windowStart, std::int32_t windowLength, std::int16_t& position,
+                     std::int16_t& length) {
+    const std::int64_t given = length;
+    std::int64_t start = position;
+    std::int64_t span = length;
+    const std::int64_t windowEnd = std::int64_t{windowStart} + windowLength;
+    if (windowEnd <= start || windowStart >= start + span) {
+        length = 0;
+        return;
+    }
+    if (start + span > windowEnd) span = windowEnd - start;
+    if (start < windowStart) {
+        span -= windowStart - start;
+        start = windowStart;
+    }
+    if ((given > 0 && span < 0) || (given < 0 && span > 0)) span = 0;
+    position = static_cast<std::int16_t>(start);
+    length = static_cast<std::int16_t>(span);
+}
+
 // Clips each axis of rect to other on its own: a miss in x leaves the clipped height.
-void intersectRect(Rect16& rect, const Rect16& other);
+inline void intersectRect(Rect16& rect, const Rect16& other) {
+    clipSpan(other.x, other.w, rect.x, rect.w);
+    clipSpan(other.y, other.h, rect.y, rect.h);
+}
+
 // Touching edges count as inside.
 bool rectContains(const Rect16& outer, const Rect16& inner);
 // Hexadecimal digits up to the first other character ("0x" is not skipped); null gives 0.

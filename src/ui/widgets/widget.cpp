@@ -37,6 +37,10 @@ void Widget::screenRect(Rect16& out) const {
     std::int32_t originX = 0;
     std::int32_t originY = 0;
     childOrigin(nullptr, root, parentX, parentY, originX, originY);
+    screenRectAt(parentX, parentY, out);
+}
+
+void Widget::screenRectAt(std::int32_t parentX, std::int32_t parentY, Rect16& out) const {
     out = m_bounds;
     out.x = static_cast<std::int16_t>(m_bounds.x + parentX);
     out.y = static_cast<std::int16_t>(m_bounds.y + parentY);
@@ -57,7 +61,7 @@ void Widget::visibleLocalRect(Rect16& out) const {
     std::int32_t originX = 0;
     std::int32_t originY = 0;
     childOrigin(nullptr, root, parentX, parentY, originX, originY);
-    screenRect(out);
+    screenRectAt(parentX, parentY, out);
     out.x = static_cast<std::int16_t>(out.x - parentX - m_bounds.x);
     out.y = static_cast<std::int16_t>(out.y - parentY - m_bounds.y);
 }

@@ -179,6 +179,10 @@ protected:
     }
     // Whether the place render kept for the widget is still where it is.
     bool placeKept() const { return m_renderPlace.kept && m_renderPlace.epoch == s_placeEpoch; }
+    // The screen rectangle of a widget whose parent's content origin is already known (what
+    // childOrigin answered): its bounds there, cut to the parent's screen rectangle. screenRect,
+    // visibleLocalRect and render share it, so that each walks up for the origin only once.
+    void screenRectAt(std::int32_t parentX, std::int32_t parentY, Rect16& out) const;
     void setAttribute(std::uint32_t attribute, bool on);
     bool hasState(std::uint32_t flags) const { return (m_state & flags) == flags; }
 

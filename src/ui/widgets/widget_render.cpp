@@ -13,18 +13,18 @@ std::int32_t Widget::render() {
     if (m_drawHook != nullptr) m_drawHook(*this, DRAW_PHASE_BEFORE, m_drawHookArgument);
 
     if (RenderContext* context = getRenderContext()) {
-        Rect16 clip;
-        screenRect(clip);
-        const Rect16 saved = context->getClipRect();
-        context->setClipRect(clip);
-        context->pushMatrix();
-        context->translate(pixelsToFixed(m_bounds.x), pixelsToFixed(m_bounds.y));
         // The ancestors hold still while they draw, so each child's place costs one step up.
         const RenderPlace outer = m_renderPlace;
         RenderPlace place;
         std::int32_t originX = 0;
         std::int32_t originY = 0;
         childOrigin(nullptr, place.rootRect, place.parentX, place.parentY, originX, originY);
+        Rect16 clip;
+        screenRectAt(place.parentX, place.parentY, clip);
+        const Rect16 saved = context->getClipRect();
+        context->setClipRect(clip);
+        context->pushMatrix();
+        context->translate(pixelsToFixed(m_bounds.x), pixelsToFixed(m_bounds.y));
         place.screenRect = clip;
         place.epoch = s_placeEpoch;
         place.kept = true;
