@@ -147,16 +147,10 @@ void Image::drawTransformed(const Painter& painter, std::int32_t dx, std::int32_
 
 void Image::drawTransformedAnchored(const Painter& painter, std::int32_t dx, std::int32_t dy,
                                     std::uint32_t anchor, std::int32_t transform) {
-    transform = resolved(transform);
+    // The anchor places the image by its own size before any turn; then it is drawn as
+    // drawTransformed draws it.
     applyAnchor(anchor, m_width, m_height, dx, dy);
-    const std::int32_t turn = rowOf(transform).turn;
-    if (turn == kThreeQuarterTurns) dy += m_width;
-    if (turn == kQuarterTurn) dx += m_height;
-    // The clip is in the drawn image's frame, which only an unturned image shares: a turned one
-    // cut by it could lose its visible part, so it is drawn whole as drawTransformed draws it.
-    const Rect16 region = turn == 0 ? visibleRegion(painter, dx, dy) : rect16(0, 0, m_width, m_height);
-    if (region.w <= 0 || region.h <= 0) return;
-    drawRegion(painter, region.x, region.y, region.w, region.h, transform, dx, dy);
+    drawTransformed(painter, dx, dy, transform);
 }
 
 void Image::drawAnchored(const Painter& painter, std::int32_t dx, std::int32_t dy, std::uint32_t anchor) {
