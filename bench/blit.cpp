@@ -110,7 +110,7 @@ struct Sources {
                 screen.set(x, y, static_cast<std::uint16_t>(c565));
                 keyed.set(x, y, static_cast<std::uint16_t>(z ? c565 : kKey));
                 keyedArgb.set(x, y, z ? opaqueArgbOf(c565) : 0u);
-                argb.set(x, y, z ? kOpaque | (rng() & 0xffffff) : 0u);
+                argb.set(x, y, z ? kOpaque | static_cast<std::uint32_t>(rng() & 0xffffff) : 0u);
                 const std::uint32_t a4 = z == 2 ? 15 : (z == 1 ? 8 : 0);
                 const std::uint32_t p4444 = a4 ? a4 << 12 | (rng() & 0x0fff) : 0;
                 argb4444.set(x, y, static_cast<std::uint16_t>(p4444));
