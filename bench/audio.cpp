@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -42,16 +43,42 @@ const std::vector<std::uint8_t>& adpcmMinute() {
 }
 
 // What a sound resource's load does: the stream over the entry's bytes, read whole into the buffer.
-void BM_AdpcmStream(benchmark::State& state) {
-    const std::vector<std::uint8_t>& input = adpcmMinute();
+void decodeThroughStream(const std::vector<std::uint8_t>& input, std::vector<std::uint8_t>& pcm) {
     const auto size = static_cast<std::uint32_t>(input.size());
-    std::vector<std::uint8_t> pcm(std::size_t{size} * AdpcmInputStream::kOutputBytesPerInputByte);
+    MemoryInputStream source;
+    source.attach(input.data(), size);
+    AdpcmInputStream stream;
+    stream.open(&source, size, 1);
+    stream.read(pcm.data(), static_cast<std::uint32_t>(pcm.size()));
+}
+
+std::vector<std::uint8_t> streamBuffer(const std::vector<std::uint8_t>& input) {
+    return std::vector<std::uint8_t>(input.size() * AdpcmInputStream::kOutputBytesPerInputByte);
+}
+
+// Whether the stream decodes the minute to the same samples as the plain decode.
+bool decodersAgree() {
+    const std::vector<std::uint8_t>& input = adpcmMinute();
+    std::vector<std::uint8_t> ours = streamBuffer(input);
+    decodeThroughStream(input, ours);
+    std::vector<std::int16_t> plain(input.size() * 2);
+    referenceImaDecode(input.data(), input.size(), plain.data());
+    return ours.size() == plain.size() * sizeof(std::int16_t) &&
+           std::memcmp(ours.data(), plain.data(), ours.size()) == 0;
+}
+
+bool adpcmChecked(benchmark::State& state) {
+    static const bool agree = decodersAgree();
+    if (!agree) state.SkipWithError("the two decoders gave different samples");
+    return agree;
+}
+
+void BM_AdpcmStream(benchmark::State& state) {
+    if (!adpcmChecked(state)) return;
+    const std::vector<std::uint8_t>& input = adpcmMinute();
+    std::vector<std::uint8_t> pcm = streamBuffer(input);
     for (auto _ : state) {
-        MemoryInputStream source;
-        source.attach(input.data(), size);
-        AdpcmInputStream stream;
-        stream.open(&source, size, 1);
-        stream.read(pcm.data(), static_cast<std::uint32_t>(pcm.size()));
+        decodeThroughStream(input, pcm);
         benchmark::DoNotOptimize(pcm.data());
         benchmark::ClobberMemory();
     }
@@ -59,6 +86,7 @@ void BM_AdpcmStream(benchmark::State& state) {
 BENCHMARK(BM_AdpcmStream)->Name("adpcm_decode_minute/ours")->Unit(benchmark::kMicrosecond);
 
 void BM_AdpcmPlain(benchmark::State& state) {
+    if (!adpcmChecked(state)) return;
     const std::vector<std::uint8_t>& input = adpcmMinute();
     std::vector<std::int16_t> pcm(input.size() * 2);
     for (auto _ : state) {
@@ -86,7 +114,8 @@ struct LoopingSound {
 // (32 ms of sound) that one callback asks for, four looping sounds of different lengths at the
 // master volume 7, so that each loops at its own places; "reference" is the 32 ms of wall time that
 // those samples last. The ratio is the share of a core the mixing takes, the same as for a whole
-// second of sound against a second of wall time, at a thirtieth of the run time.
+// second of sound against a second of wall time, at a thirtieth of the run time. The reference
+// draws no sound, so the two sides have no output to compare.
 constexpr auto kCallbackDuration = std::chrono::microseconds(std::int64_t{kDeviceFrames} * 1'000'000 / kRate);
 
 void BM_MixFourStreams(benchmark::State& state) {

@@ -138,10 +138,40 @@ std::vector<PackedEntry> packedEntries(ResourceArchive& archive) {
     return entries;
 }
 
+// Inflates one payload straight from the archive bytes into out, which holds its unpacked size.
+bool inflateEntry(const Bytes& archive, const PackedEntry& entry, std::uint8_t* out) {
+    z_stream zlib{};
+    inflateInit(&zlib);
+    zlib.next_in = const_cast<Bytef*>(archive.data() + entry.payloadOffset);
+    zlib.avail_in = entry.packedSize;
+    zlib.next_out = out;
+    zlib.avail_out = entry.unpackedSize;
+    const bool whole = inflate(&zlib, Z_FINISH) == Z_STREAM_END;
+    inflateEnd(&zlib);
+    return whole;
+}
+
+// Whether every entry loads through the manager to the bytes zlib inflates from its payload.
+bool loadsAgree(LoadedArchive& loaded) {
+    if (!loaded.opened()) return false;
+    for (const PackedEntry& entry : packedEntries(loaded.archive())) {
+        std::vector<std::uint8_t> inflated(entry.unpackedSize);
+        if (!inflateEntry(fixture().archive, entry, inflated.data())) return false;
+        Resource* resource = nullptr;
+        if (loaded.manager().acquireById(entry.id, resource) != ResourceResult::Loaded) return false;
+        const auto* blob = static_cast<const DataBlob*>(resource->payload());
+        const bool same =
+            blob->size() == inflated.size() && std::equal(inflated.begin(), inflated.end(), blob->data());
+        loaded.manager().release(resource);
+        if (!same) return false;
+    }
+    return true;
+}
+
 void resource_manager_load_all_ours(benchmark::State& state) {
     LoadedArchive loaded;
-    if (!loaded.opened()) {
-        state.SkipWithError("archive did not open");
+    if (!loadsAgree(loaded)) {
+        state.SkipWithError("the manager's entries are not what zlib inflates");
         return;
     }
     ResourceManager& manager = loaded.manager();
@@ -162,23 +192,20 @@ void resource_manager_load_all_ours(benchmark::State& state) {
 
 void resource_manager_load_all_reference(benchmark::State& state) {
     LoadedArchive loaded;
+    if (!loadsAgree(loaded)) {
+        state.SkipWithError("the manager's entries are not what zlib inflates");
+        return;
+    }
     const std::vector<PackedEntry> entries = packedEntries(loaded.archive());
     const Bytes& archive = fixture().archive;
     std::uint64_t bytes = 0;
     for (auto _ : state) {
         for (const PackedEntry& entry : entries) {
             std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[entry.unpackedSize]);
-            z_stream zlib{};
-            inflateInit(&zlib);
-            zlib.next_in = const_cast<Bytef*>(archive.data() + entry.payloadOffset);
-            zlib.avail_in = entry.packedSize;
-            zlib.next_out = out.get();
-            zlib.avail_out = entry.unpackedSize;
-            if (inflate(&zlib, Z_FINISH) != Z_STREAM_END) {
+            if (!inflateEntry(archive, entry, out.get())) {
                 state.SkipWithError("a payload did not inflate");
                 return;
             }
-            inflateEnd(&zlib);
             benchmark::DoNotOptimize(out.get());
             bytes += entry.unpackedSize;
         }

@@ -1,8 +1,10 @@
 // The span interpreter running the archive's six span programs over 240-pixel spans of a turned
 // and scaled image, against Unicorn running the same programs on the same state, and against the
-// same span loop written in C++.
+// same span loop written in C++. Before timing, the interpreter's span is checked against the
+// other side's.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -52,7 +54,50 @@ std::vector<std::unique_ptr<Subject>>& subjects() {
     return all;
 }
 
-void interpreted(benchmark::State& state) {
+// What each side draws of one program's span, each from the span's own state and target, which
+// are put back after.
+struct SpanOutputs {
+    std::vector<std::uint8_t> interpreted, onUnicorn, compiled;
+};
+
+SpanOutputs outputsOf(Subject& s) {
+    const std::vector<std::uint8_t> state = s.draw.state;
+    const std::vector<std::uint8_t> target = s.draw.target;
+    const auto putBack = [&] {
+        s.draw.state = state;
+        s.draw.target = target;
+    };
+    SpanOutputs out;
+    runSpanProgram(s.draw.memory, s.draw.stateAddress, s.code, s.draw.stateAddress, SPAN_LEFT, SPAN_RIGHT);
+    out.interpreted = s.draw.target;
+    putBack();
+    out.onUnicorn = s.processor->run(s.draw, SPAN_LEFT, SPAN_RIGHT);
+    putBack();
+    modelSpan(s.draw, s.info.mode, SPAN_LEFT, SPAN_RIGHT);
+    out.compiled = s.draw.target;
+    putBack();
+    // The reference keeps running on what it was given.
+    s.processor->load(s.draw);
+    return out;
+}
+
+// Whether the interpreter draws every program's span as the other side of the figure does.
+bool agreeWith(std::vector<std::uint8_t> SpanOutputs::*other) {
+    for (const auto& s : subjects()) {
+        const SpanOutputs out = outputsOf(*s);
+        if (out.interpreted != out.*other) return false;
+    }
+    return true;
+}
+
+bool checked(benchmark::State& state, std::vector<std::uint8_t> SpanOutputs::*other) {
+    const bool agree = agreeWith(other);
+    if (!agree) state.SkipWithError("the two sides drew different spans");
+    return agree;
+}
+
+void interpreted(benchmark::State& state, std::vector<std::uint8_t> SpanOutputs::*other) {
+    if (!checked(state, other)) return;
     for (auto _ : state) {
         for (const auto& s : subjects()) {
             runSpanProgram(s->draw.memory, s->draw.stateAddress, s->code, s->draw.stateAddress, SPAN_LEFT,
@@ -64,6 +109,7 @@ void interpreted(benchmark::State& state) {
 }
 
 void onUnicorn(benchmark::State& state) {
+    if (!checked(state, &SpanOutputs::onUnicorn)) return;
     for (auto _ : state) {
         for (const auto& s : subjects()) {
             if (!s->processor->runSpan(s->draw, SPAN_LEFT, SPAN_RIGHT))
@@ -74,6 +120,7 @@ void onUnicorn(benchmark::State& state) {
 }
 
 void compiled(benchmark::State& state) {
+    if (!checked(state, &SpanOutputs::compiled)) return;
     for (auto _ : state) {
         for (const auto& s : subjects()) modelSpan(s->draw, s->info.mode, SPAN_LEFT, SPAN_RIGHT);
         benchmark::ClobberMemory();
@@ -81,9 +128,9 @@ void compiled(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * subjects().size() * SPAN_PIXELS));
 }
 
-BENCHMARK(interpreted)->Name("span_interpreter_vs_unicorn/ours");
+BENCHMARK_CAPTURE(interpreted, unicorn, &SpanOutputs::onUnicorn)->Name("span_interpreter_vs_unicorn/ours");
 BENCHMARK(onUnicorn)->Name("span_interpreter_vs_unicorn/reference");
-BENCHMARK(interpreted)->Name("span_interpreter_vs_native/ours");
+BENCHMARK_CAPTURE(interpreted, native, &SpanOutputs::compiled)->Name("span_interpreter_vs_native/ours");
 BENCHMARK(compiled)->Name("span_interpreter_vs_native/reference");
 
 }  // namespace

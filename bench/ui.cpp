@@ -1,7 +1,8 @@
 // A menu page's frame: a list menu of a title and ten entries laid out anew and drawn into the
 // whole 240 x 320 frame through the render context, as the program does after the screen changed
 // (every widget hears the change, forgets its focus and lays itself out again), against the fill
-// blitter filling the same frame once.
+// blitter filling the same frame once. The page and the fill draw different pixels, so the two
+// sides have no output to compare: the fill only gives the page's frame a scale.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "graphics/blit/blend565.h"
 #include "graphics/blit/blitters.h"
 #include "graphics/blit/vector_clones.h"
 #include "graphics/pixels/channels.h"
@@ -55,16 +56,22 @@ BLIT_INLINE void opRow(std::uint8_t* dst, const std::uint8_t* src, int width, co
     }
 }
 
+// The row loops keep the record's fields in locals for the same reason: every store could have
+// changed the record, so a bound read from it would be read again after each row.
+template <class Src, int Step, class Op>
+BLIT_INLINE void opRows(std::uint8_t* dst, std::ptrdiff_t dstPitch, SourceWalk<Src> s, int width, int height,
+                        const Op op) {
+    for (int y = 0; y < height; ++y, dst += dstPitch, s.row += s.rowStep)
+        opRow<Src, Step>(dst, s.row, width, op);
+}
+
 template <class Src, class Op>
 BLIT_INLINE void copyAtOne(const BlitCopyArgs& a, const Op& op) {
-    SourceWalk<Src> s(a);
-    std::uint8_t* dst = a.dst;
-    for (int y = 0; y < a.height; ++y, dst += a.dstPitch, s.row += s.rowStep) {
-        if (a.mirrorX) {
-            opRow<Src, -1>(dst, s.row, a.width, op);
-        } else {
-            opRow<Src, 1>(dst, s.row, a.width, op);
-        }
+    const SourceWalk<Src> s(a);
+    if (a.mirrorX) {
+        opRows<Src, -1>(a.dst, a.dstPitch, s, a.width, a.height, op);
+    } else {
+        opRows<Src, 1>(a.dst, a.dstPitch, s, a.width, a.height, op);
     }
 }
 
@@ -73,13 +80,16 @@ template <class Src, class Op>
 BLIT_INLINE void copyScaled(const BlitCopyArgs& a, int sx, int sy, const Op& op) {
     SourceWalk<Src> s(a);
     const int step = a.mirrorX ? -1 : 1;
+    const int width = a.width, height = a.height;
+    const std::ptrdiff_t dstPitch = a.dstPitch;
+    const Op blockOp = op;
     std::uint8_t* dst = a.dst;
-    for (int y = 0; y < a.height; ++y, s.row += s.rowStep) {
-        for (int r = 0; r < sy; ++r, dst += a.dstPitch) {
+    for (int y = 0; y < height; ++y, s.row += s.rowStep) {
+        for (int r = 0; r < sy; ++r, dst += dstPitch) {
             std::uint8_t* out = dst;
-            for (int x = 0; x < a.width; ++x) {
+            for (int x = 0; x < width; ++x) {
                 const Src v = loadSrc<Src>(s.row + step * x * static_cast<int>(sizeof(Src)));
-                for (int k = 0; k < sx; ++k, out += kDstBytes) store16(out, op(load16(out), v));
+                for (int k = 0; k < sx; ++k, out += kDstBytes) store16(out, blockOp(load16(out), v));
             }
         }
     }
@@ -107,27 +117,6 @@ BLIT_INLINE void copyUnitScaleOnly(const BlitCopyArgs& a, const Op& op) {
     if (atUnitScale(a)) copyAtOne<Src>(a, op);
 }
 
-// To blend: per 8-bit channel (src x A + dst x (255 - A)) >> 8, the destination widened from
-// 5-6-5 and the result cut back by dropping low bits. The sum is at most 255 x 255, so it fits
-// 16 bits and never needs clamping; working in 16-bit lanes lets the vectoriser use 16-bit
-// multiplies, twice as many per instruction.
-BLIT_INLINE std::uint16_t blendChannel(std::uint16_t s, std::uint16_t d, std::uint16_t alpha) {
-    const auto inverse = static_cast<std::uint16_t>(0xff - alpha);
-    return static_cast<std::uint16_t>(static_cast<std::uint16_t>(s * alpha + d * inverse) >> 8);
-}
-
-BLIT_INLINE std::uint16_t blend565(std::uint16_t d, std::uint16_t r, std::uint16_t g, std::uint16_t b,
-                                   std::uint16_t alpha) {
-    const auto dr = static_cast<std::uint16_t>(d >> kRedShift565);
-    const auto dg = static_cast<std::uint16_t>((d >> kGreenShift565) & kMask6);
-    const auto db = static_cast<std::uint16_t>(d & kMask5);
-    const std::uint16_t outR = blendChannel(r, static_cast<std::uint16_t>(widen5(dr)), alpha);
-    const std::uint16_t outG = blendChannel(g, static_cast<std::uint16_t>(widen6(dg)), alpha);
-    const std::uint16_t outB = blendChannel(b, static_cast<std::uint16_t>(widen5(db)), alpha);
-    return static_cast<std::uint16_t>((outR >> 3) << kRedShift565 | (outG >> 2) << kGreenShift565 |
-                                      outB >> 3);
-}
-
 constexpr std::uint32_t kNibble = 0xf;
 constexpr std::uint32_t nibble(std::uint16_t p, int shift) {
     return (p >> shift) & kNibble;
@@ -145,7 +134,7 @@ struct BlendConstSkipKey {
     std::uint32_t alpha;
     std::uint16_t operator()(std::uint16_t d, std::uint16_t s) const {
         const std::uint16_t blended =
-            blend565(d, widen5(red565(s)), widen6(green565(s)), widen5(blue565(s)), alpha);
+            blend565::over(d, widen5(red565(s)), widen6(green565(s)), widen5(blue565(s)), alpha);
         return s == COLOR_KEY_R5G6B5 ? d : blended;
     }
 };
@@ -170,7 +159,7 @@ struct Blend4444 {
     std::uint16_t operator()(std::uint16_t d, std::uint16_t s) const {
         const std::uint32_t a = nibble(s, 12);
         const std::uint16_t blended =
-            blend565(d, widen4(nibble(s, 8)), widen4(nibble(s, 4)), widen4(nibble(s, 0)), widen4(a));
+            blend565::over(d, widen4(nibble(s, 8)), widen4(nibble(s, 4)), widen4(nibble(s, 0)), widen4(a));
         return a == 0 ? d : blended;
     }
 };
@@ -193,7 +182,7 @@ struct PaletteBlendConstSkipKey {
     std::uint32_t alpha;
     std::uint16_t operator()(std::uint16_t d, std::uint8_t index) const {
         const std::uint32_t e = palette[index];
-        const std::uint16_t blended = blend565(d, redOf(e), greenOf(e), blueOf(e), alpha);
+        const std::uint16_t blended = blend565::over(d, redOf(e), greenOf(e), blueOf(e), alpha);
         return (e & kRgbMask) == COLOR_KEY_RGB ? d : blended;
     }
 };
@@ -213,8 +202,9 @@ BLIT_INLINE void plainCopyAtOne(const BlitCopyArgs& a) {
     }
     SourceWalk<std::uint16_t> s(a);
     std::uint8_t* dst = a.dst;
-    for (int y = 0; y < a.height; ++y, dst += a.dstPitch, s.row += s.rowStep)
-        std::memcpy(dst, s.row, rowBytes);
+    const int height = a.height;
+    const std::ptrdiff_t dstPitch = a.dstPitch;
+    for (int y = 0; y < height; ++y, dst += dstPitch, s.row += s.rowStep) std::memcpy(dst, s.row, rowBytes);
 }
 
 // The display's present doubles the frame every frame: each source pixel is written as a pair
@@ -222,14 +212,16 @@ BLIT_INLINE void plainCopyAtOne(const BlitCopyArgs& a) {
 BLIT_INLINE void plainCopyDouble(const BlitCopyArgs& a) {
     SourceWalk<std::uint16_t> s(a);
     const int step = a.mirrorX ? -1 : 1;
-    const std::size_t rowBytes = static_cast<std::size_t>(a.width) * 2 * kDstBytes;
+    const int width = a.width, height = a.height;
+    const std::ptrdiff_t dstPitch = a.dstPitch;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 2 * kDstBytes;
     std::uint8_t* dst = a.dst;
-    for (int y = 0; y < a.height; ++y, s.row += s.rowStep, dst += 2 * a.dstPitch) {
-        for (int x = 0; x < a.width; ++x) {
+    for (int y = 0; y < height; ++y, s.row += s.rowStep, dst += 2 * dstPitch) {
+        for (int x = 0; x < width; ++x) {
             const std::uint32_t p = loadSrc<std::uint16_t>(s.row + step * x * static_cast<int>(kDstBytes));
             store32(dst + x * 2 * kDstBytes, p | p << 16);
         }
-        std::memcpy(dst + a.dstPitch, dst, rowBytes);
+        std::memcpy(dst + dstPitch, dst, rowBytes);
     }
 }
 

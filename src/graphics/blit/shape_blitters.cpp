@@ -2,6 +2,7 @@
 // converted once to a8r8g8b8 and cut to 5-6-5, and its alpha byte drives the test or the blend.
 #include <cstddef>
 
+#include "graphics/blit/blend565.h"
 #include "graphics/blit/blitters.h"
 #include "graphics/blit/clip.h"
 #include "graphics/blit/vector_clones.h"
@@ -25,19 +26,17 @@ struct Solid {
     std::uint16_t operator()(std::uint16_t) const { return color; }
 };
 
-// The blend of the copy blitters, with the source channels fixed.
+// The blend of the copy blitters, with the source channels fixed, in the same 16-bit lanes.
 struct BlendWith {
-    std::uint32_t r, g, b, alpha;
+    std::uint16_t r, g, b, alpha;
 
     explicit BlendWith(std::uint32_t argb)
-        : r(redOf(argb)), g(greenOf(argb)), b(blueOf(argb)), alpha(alphaOf(argb)) {}
+        : r(static_cast<std::uint16_t>(redOf(argb))),
+          g(static_cast<std::uint16_t>(greenOf(argb))),
+          b(static_cast<std::uint16_t>(blueOf(argb))),
+          alpha(static_cast<std::uint16_t>(alphaOf(argb))) {}
 
-    std::uint16_t operator()(std::uint16_t d) const {
-        const std::uint32_t inverse = 0xff - alpha;
-        return pack565((r * alpha + widen5(red565(d)) * inverse) >> 8,
-                       (g * alpha + widen6(green565(d)) * inverse) >> 8,
-                       (b * alpha + widen5(blue565(d)) * inverse) >> 8);
-    }
+    std::uint16_t operator()(std::uint16_t d) const { return blend565::over(d, r, g, b, alpha); }
 };
 
 // The start pixel, then |major| - 1 steps along the major axis (x when both are equal); the
