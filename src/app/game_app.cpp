@@ -10,6 +10,7 @@
 #include "audio/sound_service.h"
 #include "core/base/object.h"
 #include "core/base/string.h"
+#include "core/config/device_config.h"
 #include "core/config/properties.h"
 #include "core/io/crc32.h"
 #include "core/io/file_system.h"
@@ -129,6 +130,14 @@ bool GameApp::init() {
     return true;
 }
 
+void GameApp::loadDeviceConfig() {
+    readDeviceConfigFile(m_deviceOptions);
+}
+
+void GameApp::loadSoftkeyConfig() {
+    readSoftkeyConfigFile(m_deviceOptions);
+}
+
 void GameApp::registerCoreObjects() {
     m_objectDirectory->insert(m_objectDirectory->createNodeFull(KEY_LISTENER_TABLE, new ListenerTable(),
                                                                 TYPE_PRIORITY_LIST, PRIORITY_DEFAULT));
@@ -177,9 +186,10 @@ void GameApp::shutdown() {
         m_services.reset();
     }
 
-    m_keyMap.reset();
-    m_keyMapCount = 0;
-    m_orientationMessage.reset();
-    for (OwnedText& text : m_controlTexts) text.reset();
-    m_versionNumberText.reset();
+    DeviceOptions& options = m_deviceOptions;
+    options.m_keyMap.reset();
+    options.m_keyMapCount = 0;
+    options.m_orientationMessage.reset();
+    for (OwnedText& text : options.m_controlTexts) text.reset();
+    options.m_versionNumberText.reset();
 }

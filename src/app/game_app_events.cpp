@@ -68,7 +68,7 @@ void GameApp::tick() {
 std::int32_t GameApp::onEvent(std::uint32_t code, std::int32_t a, [[maybe_unused]] std::int32_t b) {
     switch (code) {
         case EVENT_START:
-            if (Device* device = getDevice()) device->setTickPeriod(m_tickDelay);
+            if (Device* device = getDevice()) device->setTickPeriod(m_deviceOptions.m_tickDelay);
             loadProperties();
             // The settings and the saved game load here, and the language is chosen from them.
             if (m_resourceManager) {
@@ -110,7 +110,7 @@ std::int32_t GameApp::onEvent(std::uint32_t code, std::int32_t a, [[maybe_unused
             return 0;
         case EVENT_CLAMSHELL_CLOSED:
             // The app flow hears of it here first.
-            if (m_exitOnClamshell) m_exitRequested = true;
+            if (m_deviceOptions.m_exitOnClamshell) m_exitRequested = true;
             return 0;
         case EVENT_SCREEN_RESIZED: {
             // The pages hear of the new size drawing into the triple-buffer surface, when that is on.

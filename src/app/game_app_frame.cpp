@@ -13,7 +13,7 @@
 #include "graphics/pixels/surface.h"
 
 Surface* enterTripleBuffer(GameApp& app) {
-    if (!app.m_tripleBufferingEnabled || app.m_graphics == nullptr) return nullptr;
+    if (!app.m_deviceOptions.m_tripleBufferingEnabled || app.m_graphics == nullptr) return nullptr;
     app.m_tripleBufferScreen = app.m_graphics->getCurrentSurface();
     Surface* buffer = getTripleBufferSurface();
     if (buffer != nullptr) buffer->makeCurrent();
@@ -21,7 +21,7 @@ Surface* enterTripleBuffer(GameApp& app) {
 }
 
 void leaveTripleBuffer(GameApp& app, Surface* buffer, bool copy) {
-    if (!app.m_tripleBufferingEnabled) return;
+    if (!app.m_deviceOptions.m_tripleBufferingEnabled) return;
     if (app.m_tripleBufferScreen != nullptr) app.m_tripleBufferScreen->makeCurrent();
     RenderContext* context = app.m_renderContext;
     if (!copy || buffer == nullptr || context == nullptr) return;

@@ -149,7 +149,7 @@ TEST(GameAppFiles, AMissingOrDamagedArchiveFailsTheStartAndShutdownStillCleansUp
 }
 
 TEST_F(GameAppTest, StartSetsTheFramePeriodAndRunsTheClock) {
-    m_game->m_tickDelay = 45;
+    m_game->m_deviceOptions.m_tickDelay = 45;
     m_game->handleEvent(EVENT_START, 0, 0);
     EXPECT_EQ(m_host.m_tickPeriodMs, 45);
     EXPECT_EQ(m_game->m_frameClock->m_phase, ClockPhase::Running);
@@ -188,13 +188,13 @@ TEST_F(GameAppTest, TheLeftSoftKeySelectsWhileTheLanguageMenuAsks) {
 
 TEST_F(GameAppTest, AClosedClamshellQuitsAtTheNextUpdateOnlyWhenTheOptionIsOn) {
     startAndRunFrame();
-    m_game->m_exitOnClamshell = false;
+    m_game->m_deviceOptions.m_exitOnClamshell = false;
     m_game->handleEvent(EVENT_CLAMSHELL_CLOSED, 0, 0);
     m_platform.clock.advance(kFrameMs);
     m_game->tick();
     EXPECT_EQ(m_window.m_quitsPosted, 0);
 
-    m_game->m_exitOnClamshell = true;
+    m_game->m_deviceOptions.m_exitOnClamshell = true;
     m_game->handleEvent(EVENT_CLAMSHELL_CLOSED, 0, 0);
     EXPECT_EQ(m_window.m_quitsPosted, 0);
     m_platform.clock.advance(kFrameMs);

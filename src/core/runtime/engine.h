@@ -9,6 +9,7 @@
 #include "core/base/hash_map.h"
 #include "core/base/object.h"
 
+struct DeviceOptions;
 class FrameClock;
 class PriorityList;
 class ResourceManager;
@@ -49,6 +50,9 @@ public:
     // The two halves of a frame, called by the frame clock.
     virtual void update() = 0;
     virtual void render() = 0;
+    // The handset's options of this run (core/config), which the game object holds; an engine
+    // without a handset has none.
+    virtual DeviceOptions* deviceOptions() { return nullptr; }
 
     std::unique_ptr<FrameClock> m_frameClock;
     // Core objects by 32-bit key: the listener table, the resource archive. The directory does not

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/config/device_options.h"
 #include "core/runtime/engine.h"
 #include "core/runtime/event.h"
 
@@ -16,37 +17,11 @@ class AppFlow;
 class GameWorld;
 class Surface;
 
-// One line of the "device.conf" key map: the host's virtual key and the game key it stands for
-// (0 = the key is caught and yields nothing).
-struct KeyMapEntry {
-    std::int16_t virtualKey = 0;
-    std::int16_t gameKey = 0;
-};
-
 // Deletes the parts of GameApp whose types live above the core; defined in the app layer.
 struct GameAppPartDeleter {
     void operator()(SoundEffectPlayer* player) const;
     void operator()(AppFlow* flow) const;
 };
-
-// Texts from "device.conf" that name the controls, in their order there.
-inline constexpr std::size_t CONTROL_TEXT_COUNT = 11;
-inline constexpr std::int32_t DEFAULT_TICK_DELAY_MS = 60;
-inline constexpr std::int32_t DEFAULT_ACTION_BUTTON_MULT_X = 14;
-// A soft-key label position of -1 leaves the label where the bar would put it.
-inline constexpr std::int32_t SOFTKEY_X_BUILT_IN = -1;
-
-// The four soft-key label positions of "softkey.conf", in its order.
-enum SoftkeyPosition : std::uint8_t {
-    SOFTKEY_LEFT_PORTRAIT,
-    SOFTKEY_RIGHT_PORTRAIT,
-    SOFTKEY_LEFT_LANDSCAPE,
-    SOFTKEY_RIGHT_LANDSCAPE,
-    SOFTKEY_POSITION_COUNT,
-};
-
-// An owned UTF-16 text, 0-terminated; null = not set, so the reader's built-in text is used.
-using OwnedText = std::unique_ptr<char16_t[]>;
 
 class GameApp final : public Engine {
 public:
@@ -81,46 +56,22 @@ public:
     // Set by a closed clamshell when m_exitOnClamshell is set; every later update quits.
     bool m_exitRequested = false;
 
-    // Read "device.conf" and "softkey.conf" from the document folder into the fields below; a
-    // missing file or line keeps the defaults. Defined with the readers (core/config).
+    // Read "device.conf" and "softkey.conf" from the document folder into m_deviceOptions; a
+    // missing file or line keeps the defaults.
     void loadDeviceConfig();
     void loadSoftkeyConfig();
 
-    std::unique_ptr<KeyMapEntry[]> m_keyMap;
-    std::int32_t m_keyMapCount = 0;
+    // What "device.conf" and "softkey.conf" set.
+    DeviceOptions m_deviceOptions;
+    DeviceOptions* deviceOptions() override { return &m_deviceOptions; }
 
-    // "device.conf" options.
-    bool m_exitOnClamshell = true;
-    bool m_cheatsEnabled = false;
-    bool m_numpadEnabled = true;
-    bool m_swapSoftkeyKeycodes = false;
-    bool m_softkeysEnabled = true;
-    bool m_mannerModeEnabled = true;
-    bool m_touchscreenEnabled = true;
-    bool m_report270Enabled = false;
-    bool m_screenRotationEnabled = true;
-    bool m_rotationEventsEnabled = true;
-    bool m_rotateDpad270Enabled = false;
-    bool m_forceLandscapeEnabled = false;
     // The flows' orientation rule: a load held back, and the rotate message shown once.
     bool m_loadingHeld = false;
     bool m_rotateMessageShown = false;
-    // 0 = any orientation, 1 = portrait only, 2 = landscape only.
-    std::int32_t m_orientationSupported = 0;
-    OwnedText m_orientationMessage;
-    std::array<OwnedText, CONTROL_TEXT_COUNT> m_controlTexts;
-    // Milliseconds between the end of one frame and the start of the next.
-    std::int32_t m_tickDelay = DEFAULT_TICK_DELAY_MS;
-    bool m_tripleBufferingEnabled = false;
 
     // The screen, remembered while the triple-buffer surface is current; borrowed.
     Surface* m_tripleBufferScreen = nullptr;
 
-    std::int32_t m_actionButtonMultX = DEFAULT_ACTION_BUTTON_MULT_X;
-    OwnedText m_versionNumberText;
-
-    std::array<std::int32_t, SOFTKEY_POSITION_COUNT> m_softkeyX{SOFTKEY_X_BUILT_IN, SOFTKEY_X_BUILT_IN,
-                                                                SOFTKEY_X_BUILT_IN, SOFTKEY_X_BUILT_IN};
     // Set by the language menu while it is up: the left soft key then acts as select.
     bool m_lskSelects = false;
 

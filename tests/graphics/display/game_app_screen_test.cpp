@@ -57,7 +57,7 @@ TEST(GameAppScreen, StartUpShowsABlackScreenAndEveryRenderPresents) {
     game->handleEvent(EVENT_START, 0, 0);
     const std::size_t before = platform.screen.m_frames.size();
     for (int i = 0; i < 3; ++i) {
-        platform.clock.advance(game->m_tickDelay);
+        platform.clock.advance(game->m_deviceOptions.m_tickDelay);
         game->tick();
     }
     EXPECT_GT(platform.screen.m_frames.size(), before);
