@@ -1,10 +1,12 @@
-// GameApp's start-up and shut-down: the fixed order in which the one game object builds its parts
-// and releases them again.
+// GameApp's start-up and shut-down: the one instance, and the fixed order in which it builds its
+// parts and releases them again.
 #include <new>
 
 #include "app/game_app.h"
+
 #include "app/game_app_codes.h"
 #include "app/game_app_files.h"
+#include "app/game_display.h"
 #include "app/resource_types.h"
 #include "audio/sound_effect_player.h"
 #include "audio/sound_service.h"
@@ -19,15 +21,17 @@
 #include "core/runtime/core_services.h"
 #include "core/runtime/event.h"
 #include "core/runtime/frame_clock.h"
-#include "core/runtime/game_app.h"
 #include "core/runtime/service.h"
 #include "core/runtime/session_state.h"
 #include "core/runtime/task.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/draw/render_context.h"
 #include "graphics/text/font_registry.h"
+#include "ui/flow.h"
 
 namespace {
+
+GameApp* g_gameApp = nullptr;
 
 std::int32_t gameAppEventCallback(Event& event, EventListener& listener) {
     return static_cast<GameApp*>(listener.m_owner)
@@ -67,12 +71,21 @@ ResourceArchive* findResourceArchive() {
     return node != nullptr ? static_cast<ResourceArchive*>(node->m_payload) : nullptr;
 }
 
-void GameAppPartDeleter::operator()(SoundEffectPlayer* player) const {
-    delete player;
+GameApp::GameApp() {
+    g_gameApp = this;
 }
-// The app flow is made by init once its room exists; until then the pointer stays null and nothing
-// reaches this.
-void GameAppPartDeleter::operator()(AppFlow* /*flow*/) const {}
+
+GameApp::~GameApp() {
+    if (g_gameApp == this) g_gameApp = nullptr;
+}
+
+std::unique_ptr<GameApp> createGameApp() {
+    return std::make_unique<GameApp>();
+}
+
+GameApp* getGameApp() {
+    return g_gameApp;
+}
 
 bool GameApp::init() {
     m_services.reset(new (std::nothrow) ServiceRegistry());

@@ -1,6 +1,7 @@
 // GameApp's events: the host's events sent to the listeners, the frame clock driven after each,
 // and the "GameApp" listener, which runs the start-up sequence and hands the rest to the app flow.
 #include "app/game_app.h"
+#include "app/game_display.h"
 #include "audio/sound_service.h"
 #include "core/config/properties.h"
 #include "core/io/file_input_stream.h"
@@ -13,7 +14,6 @@
 #include "core/runtime/event.h"
 #include "core/runtime/event_codes.h"
 #include "core/runtime/frame_clock.h"
-#include "core/runtime/game_app.h"
 #include "graphics/display/graphics_service.h"
 
 namespace {

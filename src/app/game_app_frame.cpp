@@ -2,11 +2,11 @@
 #include <cstdint>
 
 #include "app/game_app.h"
+#include "app/game_display.h"
 #include "audio/sound_service.h"
 #include "core/runtime/application.h"
 #include "core/runtime/device.h"
 #include "core/runtime/frame_clock.h"
-#include "core/runtime/game_app.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/draw/render_context.h"
 #include "graphics/draw/triple_buffer.h"

@@ -1,13 +1,12 @@
 // GameApp over FakePlatform, under a host whose window is scripted: start-up and shut-down, and
 // what its listener does with the events it is given.
-#include "core/runtime/game_app.h"
+#include "app/game_app.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "app/app_fixture.h"
-#include "app/game_app.h"
 #include "core/config/properties.h"
 #include "core/resources/resource_manager.h"
 #include "core/runtime/core_services.h"

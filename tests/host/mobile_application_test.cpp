@@ -5,10 +5,10 @@
 #include <ostream>
 #include <vector>
 
+#include "app/game_app.h"
 #include "core/runtime/device.h"
 #include "core/runtime/event.h"
 #include "core/runtime/event_codes.h"
-#include "core/runtime/game_app.h"
 #include "support/fake_platform.h"
 #include "support/fake_window.h"
 

@@ -1,6 +1,7 @@
 // The abstract base of the one game object: it owns the frame clock, the object directory, the
 // resource manager and the service registry, and caches the services asked for on every frame.
-// GameApp is its only subclass; the frame clock reaches the frame's update and render through it.
+// GameApp (in the app layer) is its only subclass; the frame clock reaches the frame's update and
+// render through it.
 #pragma once
 
 #include <cstdint>

@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "app/app_fixture.h"
+#include "app/game_app.h"
 #include "core/resources/resource_manager.h"
 #include "core/resources/typed_resource.h"
 #include "core/runtime/device.h"
 #include "core/runtime/event_codes.h"
 #include "core/runtime/frame_clock.h"
-#include "core/runtime/game_app.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/draw/render_context.h"
 #include "graphics/raster/span_program_resource.h"

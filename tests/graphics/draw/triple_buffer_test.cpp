@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "app/app_fixture.h"
+#include "app/game_app.h"
 #include "core/runtime/device.h"
 #include "core/runtime/event_codes.h"
-#include "core/runtime/game_app.h"
 #include "graphics/draw/painter_fixture.h"
 
 namespace {
