@@ -125,13 +125,13 @@ bool GameApp::init() {
     getCrc32Service();
     getPropertiesService();
     getSessionState();
-    // The settings and the saved game join here.
+    // The settings and the saved game come here when their services join.
     getFontRegistry();
     if (!startGraphics()) return false;
 
     m_soundEffects.reset(new (std::nothrow) SoundEffectPlayer());
     if (!m_soundEffects) return false;
-    // The app flow (not yet entered) is created here.
+    // The app flow, not yet entered, is made here when it joins.
     m_loopSoundId = 0;
     m_loopSoundActive = false;
 

@@ -32,8 +32,8 @@ void leaveTripleBuffer(GameApp& app, Surface* buffer, bool copy) {
 
 void GameApp::update() {
     Surface* buffer = enterTripleBuffer(*this);
-    // The app flow is updated here with the frame's milliseconds; the sound service follows it,
-    // ending the sounds that have finished.
+    // The app flow's update with the frame's milliseconds comes here when the flow joins; the
+    // sound service follows it, ending the sounds that have finished.
     if (SoundService* sound = getSoundService()) sound->update(m_frameClock->m_frameMs);
     leaveTripleBuffer(*this, buffer, true);
     if (m_exitRequested) {
@@ -52,11 +52,11 @@ void GameApp::render() {
         screen->getSize(width, height);
     }
     Surface* buffer = enterTripleBuffer(*this);
-    // The app flow paints here.
+    // The app flow's paint comes here when the flow joins.
     leaveTripleBuffer(*this, buffer, true);
     if (buffer != nullptr && m_renderContext != nullptr) {
         m_renderContext->setClip(0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height));
     }
     if (graphics != nullptr) graphics->present(0, 0);
-    // A screen kept in a copy mode has the flow redraw here.
+    // A screen kept in a copy mode has the app flow redraw here when the flow joins.
 }
