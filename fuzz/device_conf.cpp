@@ -1,6 +1,6 @@
 // "device.conf" lies beside the program where anyone can edit it, so its reader must take any
-// bytes: the key map stays within its limit, every text within its capacity, and the same file
-// written with CR LF line ends reads exactly as it does with LF.
+// bytes: the key map stays within its limit, the frame period within its range, every text within
+// its capacity, and the same file written with CR LF line ends reads exactly as it does with LF.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -22,6 +22,7 @@ std::u16string textOf(const OwnedText& text, std::size_t capacity) {
 std::u16string stateOf(const DeviceOptions& options) {
     if (options.m_keyMapCount < 0 || options.m_keyMapCount > KEY_MAP_MAX_ENTRIES) std::abort();
     if ((options.m_keyMap == nullptr) != (options.m_keyMapCount == 0)) std::abort();
+    if (options.m_tickDelay < MIN_TICK_DELAY_MS || options.m_tickDelay > MAX_TICK_DELAY_MS) std::abort();
     std::u16string state;
     for (std::int32_t i = 0; i < options.m_keyMapCount; ++i) {
         state += static_cast<char16_t>(options.m_keyMap[i].virtualKey);

@@ -140,6 +140,11 @@ void applyText(DeviceOptions& options, std::string_view value) {
     options.*Field = parseConfigText(value, Capacity);
 }
 
+void applyTickDelay(DeviceOptions& options, std::string_view value) {
+    const std::int32_t ms = parseDecimalValue(value);
+    options.m_tickDelay = ms >= MIN_TICK_DELAY_MS && ms <= MAX_TICK_DELAY_MS ? ms : DEFAULT_TICK_DELAY_MS;
+}
+
 template <ControlText Which>
 void applyControlText(DeviceOptions& options, std::string_view value) {
     options.m_controlTexts[Which] = parseConfigText(value, CONTROL_TEXT_CAPACITY);
@@ -184,7 +189,7 @@ constexpr ConfigOption kDeviceOptions[] = {
     {"ORV_PAUSE_TEXT", applyControlText<CONTROL_TEXT_PAUSE>},
     {"ORV_PRESS_KEY_TEXT", applyControlText<CONTROL_TEXT_PRESS_KEY>},
     {"ORV_VERSION_NUMBER_TEXT", applyText<&DeviceOptions::m_versionNumberText, VERSION_TEXT_CAPACITY>},
-    {"ORV_TICK_DELAY", applyDecimal<&DeviceOptions::m_tickDelay>},
+    {"ORV_TICK_DELAY", applyTickDelay},
     {"ORV_ROTATE_DPAD_270_ENABLED", applySwitch<&DeviceOptions::m_rotateDpad270Enabled>},
     {"ORV_ROTATION_EVENTS_ENABLED", applySwitch<&DeviceOptions::m_rotationEventsEnabled>},
     {"ORV_SCREEN_ROTATION_ENABLED", applySwitch<&DeviceOptions::m_screenRotationEnabled>},

@@ -18,6 +18,10 @@ struct KeyMapEntry {
 // Texts from "device.conf" that name the controls, in their order there.
 inline constexpr std::size_t CONTROL_TEXT_COUNT = 11;
 inline constexpr std::int32_t DEFAULT_TICK_DELAY_MS = 60;
+// The frame periods a file may set: below 1 ms the timer would spin a core, above a second the game
+// would hardly tick. Any other value gives the default.
+inline constexpr std::int32_t MIN_TICK_DELAY_MS = 1;
+inline constexpr std::int32_t MAX_TICK_DELAY_MS = 1000;
 inline constexpr std::int32_t DEFAULT_ACTION_BUTTON_MULT_X = 14;
 // A soft-key label position of -1 leaves the label where the bar would put it.
 inline constexpr std::int32_t SOFTKEY_X_BUILT_IN = -1;

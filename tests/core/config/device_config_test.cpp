@@ -160,6 +160,30 @@ TEST(DeviceConfig, CountLineLimits) {
     }
 }
 
+TEST(DeviceConfig, AFramePeriodOutsideOneToAThousandMillisecondsIsTheDefault) {
+    const struct {
+        const char* value;
+        std::int32_t periodMs;
+    } cases[] = {
+        {"1", 1},
+        {"40", 40},
+        {"1000", 1000},
+        {"0", DEFAULT_TICK_DELAY_MS},
+        {"-1", DEFAULT_TICK_DELAY_MS},
+        {"1001", DEFAULT_TICK_DELAY_MS},
+        {"99999999999", DEFAULT_TICK_DELAY_MS},
+        {"", DEFAULT_TICK_DELAY_MS},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(deviceOptionsOf(std::string("N=0\nORV_TICK_DELAY=") + c.value + "\n").m_tickDelay,
+                  c.periodMs)
+            << c.value;
+    }
+    // A later period out of range does not keep an earlier good one.
+    EXPECT_EQ(deviceOptionsOf("N=0\nORV_TICK_DELAY=40\nORV_TICK_DELAY=0\n").m_tickDelay,
+              DEFAULT_TICK_DELAY_MS);
+}
+
 TEST(DeviceConfig, ForcedLandscapeTurnsScreenRotationOff) {
     EXPECT_FALSE(deviceOptionsOf("N=0\nORV_SCREEN_ROTATION_ENABLED=1\nORV_FORCE_LANDSCAPE_ENABLED=1\n")
                      .m_screenRotationEnabled);
