@@ -1,5 +1,5 @@
-// GameApp over FakePlatform, under a host whose window is scripted: start-up and shut-down, and
-// what its listener does with the events it is given.
+// GameApp over FakePlatform, under a host whose window is scripted: start-up and shut-down, what
+// its listener does with the events it is given, and its frame while the window is in the background.
 #include "app/game_app.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +203,29 @@ TEST_F(GameAppTest, AClosedClamshellQuitsAtTheNextUpdateOnlyWhenTheOptionIsOn) {
     m_platform.clock.advance(kFrameMs);
     m_game->tick();
     EXPECT_EQ(m_window.m_quitsPosted, 2);
+}
+
+// The window's focus decides: in the background the frame's update runs (here it carries out the
+// quit a closed clamshell asked for) and its picture is not presented.
+TEST_F(GameAppTest, ABackgroundFrameUpdatesAndPresentsNothing) {
+    startAndRunFrame();
+    const std::size_t presented = m_platform.screen.m_frames.size();
+    ASSERT_GT(presented, 0u);
+
+    platform::WindowMessage focus;
+    focus.kind = platform::MessageKind::FocusLost;
+    m_host.handleMessage(focus);
+    m_game->handleEvent(EVENT_CLAMSHELL_CLOSED, 0, 0);
+    m_platform.clock.advance(kFrameMs);
+    m_game->tick();
+    EXPECT_EQ(m_window.m_quitsPosted, 1) << "the update did not run";
+    EXPECT_EQ(m_platform.screen.m_frames.size(), presented);
+
+    focus.kind = platform::MessageKind::FocusGained;
+    m_host.handleMessage(focus);
+    m_platform.clock.advance(kFrameMs);
+    m_game->tick();
+    EXPECT_EQ(m_platform.screen.m_frames.size(), presented + 1);
 }
 
 }  // namespace
