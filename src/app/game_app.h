@@ -46,7 +46,7 @@ public:
     // The area picked with the level-select cheat, and the title page's toggle of that cheat.
     std::int32_t m_selectedLevel = 0;
     bool m_levelSelectCheat = false;
-    // Set by a closed clamshell when m_exitOnClamshell is set; every later update quits.
+    // Set by a closed clamshell when the option m_exitOnClamshell is on; every later update quits.
     bool m_exitRequested = false;
 
     // Read "device.conf" and "softkey.conf" from the document folder into m_deviceOptions; a
