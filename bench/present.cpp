@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "app/game_app.h"
+#include "app/game_display.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/pixels/surface.h"
 #include "platform/platform.h"

@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "app/game_app.h"
 #include "core/resources/resource_id.h"
 #include "core/runtime/device.h"
 #include "core/runtime/event.h"
 #include "core/runtime/event_codes.h"
-#include "core/runtime/game_app.h"
 #include "graphics/blit/blitters.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/pixels/surface.h"

@@ -1,13 +1,12 @@
 // "device.conf" lies beside the program where anyone can edit it, so its reader must take any
-// bytes: the key map stays within its limit, every text within its capacity, and the same file
-// written with CR LF line ends reads exactly as it does with LF.
+// bytes: the key map stays within its limit, the frame period within its range, every text within
+// its capacity, and the same file written with CR LF line ends reads exactly as it does with LF.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/config/device_config.h"
-#include "core/runtime/game_app.h"
 #include "line_ends.h"
 
 namespace {
@@ -20,36 +19,39 @@ std::u16string textOf(const OwnedText& text, std::size_t capacity) {
 }
 
 // Everything the reader may set, as one text.
-std::u16string stateOf(const GameApp& app) {
-    if (app.m_keyMapCount < 0 || app.m_keyMapCount > KEY_MAP_MAX_ENTRIES) std::abort();
-    if ((app.m_keyMap == nullptr) != (app.m_keyMapCount == 0)) std::abort();
+std::u16string stateOf(const DeviceOptions& options) {
+    if (options.m_keyMapCount < 0 || options.m_keyMapCount > KEY_MAP_MAX_ENTRIES) std::abort();
+    if ((options.m_keyMap == nullptr) != (options.m_keyMapCount == 0)) std::abort();
+    if (options.m_tickDelay < MIN_TICK_DELAY_MS || options.m_tickDelay > MAX_TICK_DELAY_MS) std::abort();
     std::u16string state;
-    for (std::int32_t i = 0; i < app.m_keyMapCount; ++i) {
-        state += static_cast<char16_t>(app.m_keyMap[i].virtualKey);
-        state += static_cast<char16_t>(app.m_keyMap[i].gameKey);
+    for (std::int32_t i = 0; i < options.m_keyMapCount; ++i) {
+        state += static_cast<char16_t>(options.m_keyMap[i].virtualKey);
+        state += static_cast<char16_t>(options.m_keyMap[i].gameKey);
     }
     for (bool flag :
-         {app.m_exitOnClamshell, app.m_cheatsEnabled, app.m_numpadEnabled, app.m_swapSoftkeyKeycodes,
-          app.m_softkeysEnabled, app.m_mannerModeEnabled, app.m_touchscreenEnabled, app.m_report270Enabled,
-          app.m_tripleBufferingEnabled, app.m_rotateDpad270Enabled, app.m_rotationEventsEnabled,
-          app.m_screenRotationEnabled, app.m_forceLandscapeEnabled}) {
+         {options.m_exitOnClamshell, options.m_cheatsEnabled, options.m_numpadEnabled,
+          options.m_swapSoftkeyKeycodes, options.m_softkeysEnabled, options.m_mannerModeEnabled,
+          options.m_touchscreenEnabled, options.m_report270Enabled, options.m_tripleBufferingEnabled,
+          options.m_rotateDpad270Enabled, options.m_rotationEventsEnabled, options.m_screenRotationEnabled,
+          options.m_forceLandscapeEnabled}) {
         state += flag ? u'1' : u'0';
     }
-    for (std::int32_t value : {app.m_tickDelay, app.m_orientationSupported, app.m_actionButtonMultX}) {
+    for (std::int32_t value :
+         {options.m_tickDelay, options.m_orientationSupported, options.m_actionButtonMultX}) {
         state += u'|';
         state += static_cast<char16_t>(value);
         state += static_cast<char16_t>(static_cast<std::uint32_t>(value) >> 16);
     }
-    for (const OwnedText& text : app.m_controlTexts) state += u'|' + textOf(text, CONTROL_TEXT_CAPACITY);
-    state += u'|' + textOf(app.m_versionNumberText, VERSION_TEXT_CAPACITY);
-    state += u'|' + textOf(app.m_orientationMessage, ORIENTATION_MESSAGE_CAPACITY);
+    for (const OwnedText& text : options.m_controlTexts) state += u'|' + textOf(text, CONTROL_TEXT_CAPACITY);
+    state += u'|' + textOf(options.m_versionNumberText, VERSION_TEXT_CAPACITY);
+    state += u'|' + textOf(options.m_orientationMessage, ORIENTATION_MESSAGE_CAPACITY);
     return state;
 }
 
 std::u16string read(const std::vector<std::uint8_t>& text) {
-    const std::unique_ptr<GameApp> app = createGameApp();
-    parseDeviceConfig(text, *app);
-    return stateOf(*app);
+    DeviceOptions options;
+    parseDeviceConfig(text, options);
+    return stateOf(options);
 }
 
 }  // namespace

@@ -7,16 +7,15 @@
 #include <vector>
 
 #include "core/config/device_config.h"
-#include "core/runtime/game_app.h"
 #include "line_ends.h"
 
 namespace {
 
 std::array<std::int32_t, SOFTKEY_POSITION_COUNT> read(const std::vector<std::uint8_t>& text) {
-    const std::unique_ptr<GameApp> app = createGameApp();
-    parseSoftkeyConfig(text, *app);
-    if (app->m_tickDelay != DEFAULT_TICK_DELAY_MS || app->m_keyMap != nullptr) std::abort();
-    return app->m_softkeyX;
+    DeviceOptions options;
+    parseSoftkeyConfig(text, options);
+    if (options.m_tickDelay != DEFAULT_TICK_DELAY_MS || options.m_keyMap != nullptr) std::abort();
+    return options.m_softkeyX;
 }
 
 }  // namespace

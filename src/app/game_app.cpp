@@ -1,15 +1,18 @@
-// GameApp's start-up and shut-down: the fixed order in which the one game object builds its parts
-// and releases them again.
+// GameApp's start-up and shut-down: the one instance, and the fixed order in which it builds its
+// parts and releases them again.
 #include <new>
 
 #include "app/game_app.h"
+
 #include "app/game_app_codes.h"
 #include "app/game_app_files.h"
+#include "app/game_display.h"
 #include "app/resource_types.h"
 #include "audio/sound_effect_player.h"
 #include "audio/sound_service.h"
 #include "core/base/object.h"
 #include "core/base/string.h"
+#include "core/config/device_config.h"
 #include "core/config/properties.h"
 #include "core/io/crc32.h"
 #include "core/io/file_system.h"
@@ -18,15 +21,17 @@
 #include "core/runtime/core_services.h"
 #include "core/runtime/event.h"
 #include "core/runtime/frame_clock.h"
-#include "core/runtime/game_app.h"
 #include "core/runtime/service.h"
 #include "core/runtime/session_state.h"
 #include "core/runtime/task.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/draw/render_context.h"
 #include "graphics/text/font_registry.h"
+#include "ui/flow.h"
 
 namespace {
+
+GameApp* g_gameApp = nullptr;
 
 std::int32_t gameAppEventCallback(Event& event, EventListener& listener) {
     return static_cast<GameApp*>(listener.m_owner)
@@ -66,12 +71,21 @@ ResourceArchive* findResourceArchive() {
     return node != nullptr ? static_cast<ResourceArchive*>(node->m_payload) : nullptr;
 }
 
-void GameAppPartDeleter::operator()(SoundEffectPlayer* player) const {
-    delete player;
+GameApp::GameApp() {
+    g_gameApp = this;
 }
-// The app flow is made by init once its room exists; until then the pointer stays null and nothing
-// reaches this.
-void GameAppPartDeleter::operator()(AppFlow* /*flow*/) const {}
+
+GameApp::~GameApp() {
+    if (g_gameApp == this) g_gameApp = nullptr;
+}
+
+std::unique_ptr<GameApp> createGameApp() {
+    return std::make_unique<GameApp>();
+}
+
+GameApp* getGameApp() {
+    return g_gameApp;
+}
 
 bool GameApp::init() {
     m_services.reset(new (std::nothrow) ServiceRegistry());
@@ -111,13 +125,13 @@ bool GameApp::init() {
     getCrc32Service();
     getPropertiesService();
     getSessionState();
-    // The settings and the saved game join here.
+    // The settings and the saved game come here when their services join.
     getFontRegistry();
     if (!startGraphics()) return false;
 
     m_soundEffects.reset(new (std::nothrow) SoundEffectPlayer());
     if (!m_soundEffects) return false;
-    // The app flow (not yet entered) is created here.
+    // The app flow, not yet entered, is made here when it joins.
     m_loopSoundId = 0;
     m_loopSoundActive = false;
 
@@ -127,6 +141,14 @@ bool GameApp::init() {
 
     m_lskSelects = false;
     return true;
+}
+
+void GameApp::loadDeviceConfig() {
+    readDeviceConfigFile(m_deviceOptions);
+}
+
+void GameApp::loadSoftkeyConfig() {
+    readSoftkeyConfigFile(m_deviceOptions);
 }
 
 void GameApp::registerCoreObjects() {
@@ -177,9 +199,10 @@ void GameApp::shutdown() {
         m_services.reset();
     }
 
-    m_keyMap.reset();
-    m_keyMapCount = 0;
-    m_orientationMessage.reset();
-    for (OwnedText& text : m_controlTexts) text.reset();
-    m_versionNumberText.reset();
+    DeviceOptions& options = m_deviceOptions;
+    options.m_keyMap.reset();
+    options.m_keyMapCount = 0;
+    options.m_orientationMessage.reset();
+    for (OwnedText& text : options.m_controlTexts) text.reset();
+    options.m_versionNumberText.reset();
 }

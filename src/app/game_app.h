@@ -1,28 +1,86 @@
-// What the app layer adds to GameApp's record for the layers that run under it.
+// GameApp, the one game object and the composition root: the parts it owns, the handset options
+// that "device.conf" and "softkey.conf" fill in, and the flags the flows share through it. Its
+// start-up and shut-down are in game_app.cpp, its events in game_app_events.cpp and its frame in
+// game_app_frame.cpp. The layers below reach what they need of it through the core: the options
+// through getDeviceOptions, the shared session through the SessionState service.
 #pragma once
 
-#include "graphics/display/display_device.h"
+#include <cstdint>
+#include <memory>
 
-class GameApp;
+#include "core/config/device_options.h"
+#include "core/runtime/engine.h"
+#include "core/runtime/event.h"
+
+class Flow;
+class GameWorld;
 class ResourceArchive;
+class SoundEffectPlayer;
 class Surface;
+
+class GameApp final : public Engine {
+public:
+    GameApp();
+    ~GameApp() override;
+
+    bool init() override;
+    void shutdown() override;
+    void tick() override;
+    void handleEvent(std::uint32_t code, std::int32_t a, std::int32_t b) override;
+    void update() override;
+    void render() override;
+
+    GameWorld* getWorld() const { return m_world; }
+
+    // The "GameApp" listener's handler; non-zero when the event was handled.
+    std::int32_t onEvent(std::uint32_t code, std::int32_t a, std::int32_t b);
+    void registerCoreObjects();
+    void unregisterCoreObjects();
+
+    // The title page shows its splash phase while set.
+    bool m_introPending = true;
+    std::unique_ptr<SoundEffectPlayer> m_soundEffects;
+    // The looping title or menu sound the flows started (0 = none), and whether it should play.
+    std::uint32_t m_loopSoundId = 0;
+    bool m_loopSoundActive = false;
+    // The area picked with the level-select cheat, and the title page's toggle of that cheat.
+    std::int32_t m_selectedLevel = 0;
+    bool m_levelSelectCheat = false;
+    // Set by a closed clamshell when the option m_exitOnClamshell is on; every later update quits.
+    bool m_exitRequested = false;
+
+    // Read "device.conf" and "softkey.conf" from the document folder into m_deviceOptions; a
+    // missing file or line keeps the defaults.
+    void loadDeviceConfig();
+    void loadSoftkeyConfig();
+
+    // What "device.conf" and "softkey.conf" set.
+    DeviceOptions m_deviceOptions;
+    DeviceOptions* deviceOptions() override { return &m_deviceOptions; }
+
+    // The flows' orientation rule: a load held back, and the rotate message shown once.
+    bool m_loadingHeld = false;
+    bool m_rotateMessageShown = false;
+
+    // The screen, remembered while the triple-buffer surface is current; borrowed.
+    Surface* m_tripleBufferScreen = nullptr;
+
+    // Set by the language menu while it is up: the left soft key then acts as select.
+    bool m_lskSelects = false;
+
+    // The "GameApp" listener.
+    std::unique_ptr<EventListener> m_listener;
+    // The app flow, held through its base; it joins with the screens it runs, and until then
+    // there is none.
+    std::unique_ptr<Flow> m_appFlow;
+    // The world of the running game, set by the game page; borrowed.
+    GameWorld* m_world = nullptr;
+};
+
+// A new GameApp with the record's defaults; the host keeps it for the run.
+std::unique_ptr<GameApp> createGameApp();
+// The one GameApp, or null before createGameApp and after the host deleted it.
+GameApp* getGameApp();
 
 // The archive in the engine's object directory, or null outside GameApp's start-up and shut-down.
 ResourceArchive* findResourceArchive();
-
-// With triple buffering on, the current surface (the screen) is remembered in the record and the
-// triple-buffer surface made current; the buffer is returned, or null when it is off or cannot be
-// made (the frame then draws straight onto the screen).
-Surface* enterTripleBuffer(GameApp& app);
-// Makes the remembered screen current again and, with copy, draws the buffer onto it whole.
-void leaveTripleBuffer(GameApp& app, Surface* buffer, bool copy);
-
-// The game's display: scaling on, a black border, 2.0 in both directions, so that every frame is
-// drawn at half the screen's size and shown doubled.
-inline constexpr DisplayAttribute GAME_APP_DISPLAY_ATTRIBUTES[] = {
-    {GRAPHICS_ATTR_SCALING, 1},
-    {GRAPHICS_ATTR_BORDER_COLOR, DISPLAY_BORDER_DEFAULT},
-    {GRAPHICS_ATTR_SCALE_X, 2 * DISPLAY_SCALE_ONE},
-    {GRAPHICS_ATTR_SCALE_Y, 2 * DISPLAY_SCALE_ONE},
-    {GRAPHICS_ATTR_END, 0},
-};

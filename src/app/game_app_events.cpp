@@ -1,6 +1,7 @@
 // GameApp's events: the host's events sent to the listeners, the frame clock driven after each,
 // and the "GameApp" listener, which runs the start-up sequence and hands the rest to the app flow.
 #include "app/game_app.h"
+#include "app/game_display.h"
 #include "audio/sound_service.h"
 #include "core/config/properties.h"
 #include "core/io/file_input_stream.h"
@@ -13,7 +14,6 @@
 #include "core/runtime/event.h"
 #include "core/runtime/event_codes.h"
 #include "core/runtime/frame_clock.h"
-#include "core/runtime/game_app.h"
 #include "graphics/display/graphics_service.h"
 
 namespace {
@@ -68,23 +68,24 @@ void GameApp::tick() {
 std::int32_t GameApp::onEvent(std::uint32_t code, std::int32_t a, [[maybe_unused]] std::int32_t b) {
     switch (code) {
         case EVENT_START:
-            if (Device* device = getDevice()) device->setTickPeriod(m_tickDelay);
+            if (Device* device = getDevice()) device->setTickPeriod(m_deviceOptions.m_tickDelay);
             loadProperties();
-            // The settings and the saved game load here, and the language is chosen from them.
+            // Loading the settings and the saved game, and choosing the language from the settings,
+            // come here when their services join.
             if (m_resourceManager) {
                 m_resourceManager->m_showStringIds =
                     getPropertiesService()->m_table.getBool(PROPERTY_TEST_LOCALISATION);
             }
-            // Then, as their services join: the saved orientation and the sound settings.
+            // So do the saved orientation and the sound settings.
             {
                 // With triple buffering the pages are entered drawing into its surface, made here.
                 Surface* buffer = enterTripleBuffer(*this);
-                // The sprite bank is initialised and the app flow entered here.
+                // The sprite bank's start and the app flow's entry come here when they join.
                 leaveTripleBuffer(*this, buffer, false);
             }
             return 1;
         case EVENT_EXIT:
-            // The app flow is left and the sprite bank unloaded here.
+            // Leaving the app flow and unloading the sprite bank come here when they join.
             if (SoundService* sound = getSoundService()) {
                 sound->stopEffect(SOUND_ALL_CHANNELS);
                 sound->stopVibration(SOUND_ALL_CHANNELS);
@@ -92,11 +93,11 @@ std::int32_t GameApp::onEvent(std::uint32_t code, std::int32_t a, [[maybe_unused
             return 1;
         case EVENT_PAUSE:
             if (SoundService* sound = getSoundService()) sound->suspend();
-            // The app flow is told here.
+            // Telling the app flow comes here when the flow joins.
             return 1;
         case EVENT_RESUME:
             if (SoundService* sound = getSoundService()) sound->resume();
-            // The app flow is told here.
+            // Telling the app flow comes here when the flow joins.
             return 1;
         case EVENT_KEY_DOWN:
         case EVENT_KEY_UP:
@@ -105,24 +106,25 @@ std::int32_t GameApp::onEvent(std::uint32_t code, std::int32_t a, [[maybe_unused
                 handleEvent(EVENT_KEY_DOWN, GAME_KEY_SELECT, 0);
                 return 0;
             }
-            // The key goes to the app flow here; then a pressed volume key moves the settings' volume
-            // by one within 0..10 and hands it to the sound service.
+            // Handing the key to the app flow comes here when the flow joins; after it, when the
+            // settings join, a pressed volume key moves their volume by one within 0..10 and hands
+            // it to the sound service.
             return 0;
         case EVENT_CLAMSHELL_CLOSED:
-            // The app flow hears of it here first.
-            if (m_exitOnClamshell) m_exitRequested = true;
+            // Telling the app flow first comes here when the flow joins.
+            if (m_deviceOptions.m_exitOnClamshell) m_exitRequested = true;
             return 0;
         case EVENT_SCREEN_RESIZED: {
             // The pages hear of the new size drawing into the triple-buffer surface, when that is on.
             Surface* buffer = enterTripleBuffer(*this);
-            // The app flow is told here.
+            // Telling the app flow comes here when the flow joins.
             leaveTripleBuffer(*this, buffer, false);
             return 0;
         }
         case EVENT_EXTERNAL:
             return 0;
         default:
-            // Every other code of the list goes to the app flow here.
+            // Every other code of the list goes to the app flow when the flow joins.
             return 0;
     }
 }

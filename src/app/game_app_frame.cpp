@@ -2,18 +2,18 @@
 #include <cstdint>
 
 #include "app/game_app.h"
+#include "app/game_display.h"
 #include "audio/sound_service.h"
 #include "core/runtime/application.h"
 #include "core/runtime/device.h"
 #include "core/runtime/frame_clock.h"
-#include "core/runtime/game_app.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/draw/render_context.h"
 #include "graphics/draw/triple_buffer.h"
 #include "graphics/pixels/surface.h"
 
 Surface* enterTripleBuffer(GameApp& app) {
-    if (!app.m_tripleBufferingEnabled || app.m_graphics == nullptr) return nullptr;
+    if (!app.m_deviceOptions.m_tripleBufferingEnabled || app.m_graphics == nullptr) return nullptr;
     app.m_tripleBufferScreen = app.m_graphics->getCurrentSurface();
     Surface* buffer = getTripleBufferSurface();
     if (buffer != nullptr) buffer->makeCurrent();
@@ -21,7 +21,7 @@ Surface* enterTripleBuffer(GameApp& app) {
 }
 
 void leaveTripleBuffer(GameApp& app, Surface* buffer, bool copy) {
-    if (!app.m_tripleBufferingEnabled) return;
+    if (!app.m_deviceOptions.m_tripleBufferingEnabled) return;
     if (app.m_tripleBufferScreen != nullptr) app.m_tripleBufferScreen->makeCurrent();
     RenderContext* context = app.m_renderContext;
     if (!copy || buffer == nullptr || context == nullptr) return;
@@ -32,8 +32,8 @@ void leaveTripleBuffer(GameApp& app, Surface* buffer, bool copy) {
 
 void GameApp::update() {
     Surface* buffer = enterTripleBuffer(*this);
-    // The app flow is updated here with the frame's milliseconds; the sound service follows it,
-    // ending the sounds that have finished.
+    // The app flow's update with the frame's milliseconds comes here when the flow joins; the
+    // sound service follows it, ending the sounds that have finished.
     if (SoundService* sound = getSoundService()) sound->update(m_frameClock->m_frameMs);
     leaveTripleBuffer(*this, buffer, true);
     if (m_exitRequested) {
@@ -52,11 +52,11 @@ void GameApp::render() {
         screen->getSize(width, height);
     }
     Surface* buffer = enterTripleBuffer(*this);
-    // The app flow paints here.
+    // The app flow's paint comes here when the flow joins.
     leaveTripleBuffer(*this, buffer, true);
     if (buffer != nullptr && m_renderContext != nullptr) {
         m_renderContext->setClip(0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height));
     }
     if (graphics != nullptr) graphics->present(0, 0);
-    // A screen kept in a copy mode has the flow redraw here.
+    // A screen kept in a copy mode has the app flow redraw here when the flow joins.
 }

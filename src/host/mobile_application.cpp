@@ -1,11 +1,11 @@
 #include "host/mobile_application.h"
 
+#include "app/game_app.h"
 #include "app/game_app_files.h"
 #include "core/base/string.h"
 #include "core/io/file_system.h"
 #include "core/runtime/device.h"
 #include "core/runtime/event_codes.h"
-#include "core/runtime/game_app.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Keys and pointer: virtual keys become game keys, window pixels become game pixels.
+#include "core/config/device_options.h"
 #include "core/runtime/device.h"
 #include "core/runtime/event_codes.h"
-#include "core/runtime/game_app.h"
 #include "host/mobile_application.h"
 
 namespace {
@@ -65,17 +65,18 @@ std::int32_t packPoint(std::int32_t x, std::int32_t y) {
 }  // namespace
 
 std::int32_t MobileApplication::mapKey(std::uint32_t virtualKey) const {
-    const GameApp* game = getGameApp();
-    if (game != nullptr) {
+    const DeviceOptions* options = getDeviceOptions();
+    if (options != nullptr) {
         // The device's own key map comes first; an entry without a game key swallows its key.
-        for (std::int32_t i = 0; i < game->m_keyMapCount; ++i) {
-            const KeyMapEntry& entry = game->m_keyMap[i];
+        for (std::int32_t i = 0; i < options->m_keyMapCount; ++i) {
+            const KeyMapEntry& entry = options->m_keyMap[i];
             if ((static_cast<std::uint32_t>(static_cast<std::uint16_t>(entry.virtualKey))) ==
                 (virtualKey & kVkKeyMask)) {
                 return entry.gameKey;
             }
         }
-        if (virtualKey >= kVkNumpadFirst && virtualKey <= kVkNumpadLast && !game->m_numpadEnabled) return 0;
+        if (virtualKey >= kVkNumpadFirst && virtualKey <= kVkNumpadLast && !options->m_numpadEnabled)
+            return 0;
     }
     for (const BuiltInKey& key : kBuiltInKeys) {
         if (key.virtualKey == virtualKey) return key.gameKey;
@@ -108,8 +109,8 @@ void MobileApplication::handleKeyUp(const platform::WindowMessage& message) {
 }
 
 void MobileApplication::handlePointer(const platform::WindowMessage& message) {
-    const GameApp* game = getGameApp();
-    if (game == nullptr || !game->m_touchscreenEnabled) return;
+    const DeviceOptions* options = getDeviceOptions();
+    if (options == nullptr || !options->m_touchscreenEnabled) return;
     std::int32_t x = message.x;
     std::int32_t y = message.y;
     rotatePoint(x, y);

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "core/config/device_options.h"
 #include "core/runtime/event_codes.h"
-#include "core/runtime/game_app.h"
 #include "core/runtime/key_binding.h"
 #include "core/runtime/task.h"
 
@@ -138,8 +138,8 @@ constexpr std::array<ActionFold, 9> MENU_FOLDS = {{
 }};
 
 bool cheatsEnabled() {
-    const GameApp* app = getGameApp();
-    return app != nullptr && app->m_cheatsEnabled;
+    const DeviceOptions* options = getDeviceOptions();
+    return options != nullptr && options->m_cheatsEnabled;
 }
 
 void bindRows(std::uint32_t group, std::span<const BindingRow> rows) {
@@ -166,8 +166,8 @@ void unbindMenuKeys() {
 }
 
 void bindSoftkeys() {
-    const GameApp* app = getGameApp();
-    const bool swap = app != nullptr && app->m_swapSoftkeyKeycodes;
+    const DeviceOptions* options = getDeviceOptions();
+    const bool swap = options != nullptr && options->m_swapSoftkeyKeycodes;
     const std::array<BindingRow, 2> rows = {{
         {swap ? ACTION_SOFTKEY_RIGHT : ACTION_SOFTKEY_LEFT, GAME_KEY_SOFTKEY_LEFT, PRESS, 0, 0, false},
         {swap ? ACTION_SOFTKEY_LEFT : ACTION_SOFTKEY_RIGHT, GAME_KEY_SOFTKEY_RIGHT, PRESS, 0, 0, false},

@@ -14,7 +14,6 @@
 #include "core/resources/resource_manager.h"
 #include "core/runtime/device.h"
 #include "core/runtime/event_codes.h"
-#include "core/runtime/game_app.h"
 #include "pack/writers/archive_writer.h"
 #include "pack/writers/index_writer.h"
 #include "pack/writers/sound_writer.h"

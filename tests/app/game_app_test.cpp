@@ -1,13 +1,12 @@
-// GameApp over FakePlatform, under a host whose window is scripted: start-up and shut-down, and
-// what its listener does with the events it is given.
-#include "core/runtime/game_app.h"
+// GameApp over FakePlatform, under a host whose window is scripted: start-up and shut-down, what
+// its listener does with the events it is given, and its frame while the window is in the background.
+#include "app/game_app.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "app/app_fixture.h"
-#include "app/game_app.h"
 #include "core/config/properties.h"
 #include "core/resources/resource_manager.h"
 #include "core/runtime/core_services.h"
@@ -149,7 +148,7 @@ TEST(GameAppFiles, AMissingOrDamagedArchiveFailsTheStartAndShutdownStillCleansUp
 }
 
 TEST_F(GameAppTest, StartSetsTheFramePeriodAndRunsTheClock) {
-    m_game->m_tickDelay = 45;
+    m_game->m_deviceOptions.m_tickDelay = 45;
     m_game->handleEvent(EVENT_START, 0, 0);
     EXPECT_EQ(m_host.m_tickPeriodMs, 45);
     EXPECT_EQ(m_game->m_frameClock->m_phase, ClockPhase::Running);
@@ -188,13 +187,13 @@ TEST_F(GameAppTest, TheLeftSoftKeySelectsWhileTheLanguageMenuAsks) {
 
 TEST_F(GameAppTest, AClosedClamshellQuitsAtTheNextUpdateOnlyWhenTheOptionIsOn) {
     startAndRunFrame();
-    m_game->m_exitOnClamshell = false;
+    m_game->m_deviceOptions.m_exitOnClamshell = false;
     m_game->handleEvent(EVENT_CLAMSHELL_CLOSED, 0, 0);
     m_platform.clock.advance(kFrameMs);
     m_game->tick();
     EXPECT_EQ(m_window.m_quitsPosted, 0);
 
-    m_game->m_exitOnClamshell = true;
+    m_game->m_deviceOptions.m_exitOnClamshell = true;
     m_game->handleEvent(EVENT_CLAMSHELL_CLOSED, 0, 0);
     EXPECT_EQ(m_window.m_quitsPosted, 0);
     m_platform.clock.advance(kFrameMs);
@@ -204,6 +203,29 @@ TEST_F(GameAppTest, AClosedClamshellQuitsAtTheNextUpdateOnlyWhenTheOptionIsOn) {
     m_platform.clock.advance(kFrameMs);
     m_game->tick();
     EXPECT_EQ(m_window.m_quitsPosted, 2);
+}
+
+// The window's focus decides: in the background the frame's update runs (here it carries out the
+// quit a closed clamshell asked for) and its picture is not presented.
+TEST_F(GameAppTest, ABackgroundFrameUpdatesAndPresentsNothing) {
+    startAndRunFrame();
+    const std::size_t presented = m_platform.screen.m_frames.size();
+    ASSERT_GT(presented, 0u);
+
+    platform::WindowMessage focus;
+    focus.kind = platform::MessageKind::FocusLost;
+    m_host.handleMessage(focus);
+    m_game->handleEvent(EVENT_CLAMSHELL_CLOSED, 0, 0);
+    m_platform.clock.advance(kFrameMs);
+    m_game->tick();
+    EXPECT_EQ(m_window.m_quitsPosted, 1) << "the update did not run";
+    EXPECT_EQ(m_platform.screen.m_frames.size(), presented);
+
+    focus.kind = platform::MessageKind::FocusGained;
+    m_host.handleMessage(focus);
+    m_platform.clock.advance(kFrameMs);
+    m_game->tick();
+    EXPECT_EQ(m_platform.screen.m_frames.size(), presented + 1);
 }
 
 }  // namespace

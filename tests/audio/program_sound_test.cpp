@@ -23,7 +23,6 @@
 #include "audio/sound_resource.h"
 #include "core/io/input_stream.h"
 #include "core/resources/archive.h"
-#include "core/runtime/game_app.h"
 #include "disk_audio_file.h"
 #include "host/mobile_application.h"
 #include "platform/platform.h"

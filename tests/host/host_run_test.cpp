@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "app/game_app.h"
 #include "core/runtime/event.h"
 #include "core/runtime/event_codes.h"
-#include "core/runtime/game_app.h"
 #include "host/mobile_application.h"
 #include "support/fake_platform.h"
 #include "support/fake_window.h"

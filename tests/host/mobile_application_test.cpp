@@ -5,10 +5,10 @@
 #include <ostream>
 #include <vector>
 
+#include "app/game_app.h"
 #include "core/runtime/device.h"
 #include "core/runtime/event.h"
 #include "core/runtime/event_codes.h"
-#include "core/runtime/game_app.h"
 #include "support/fake_platform.h"
 #include "support/fake_window.h"
 
@@ -99,18 +99,18 @@ TEST_F(HostMessages, VirtualKeysMapToGameKeys) {
         {0x6A, false, 0x6A},
     };
     for (const KeyCase& c : cases) {
-        m_game->m_numpadEnabled = c.numpad;
+        m_game->m_deviceOptions.m_numpadEnabled = c.numpad;
         EXPECT_EQ(m_app.mapKey(c.virtualKey), c.gameKey) << std::hex << "virtual key 0x" << c.virtualKey;
     }
 }
 
 TEST_F(HostMessages, TheDeviceKeyMapComesFirst) {
-    m_game->m_keyMap = std::make_unique<KeyMapEntry[]>(3);
-    m_game->m_keyMap[0] = {0x70, GAME_KEY_SELECT};
+    m_game->m_deviceOptions.m_keyMap = std::make_unique<KeyMapEntry[]>(3);
+    m_game->m_deviceOptions.m_keyMap[0] = {0x70, GAME_KEY_SELECT};
     // An entry without a game key swallows its key; only the first entry of a key counts.
-    m_game->m_keyMap[1] = {0x41, 0};
-    m_game->m_keyMap[2] = {0x70, GAME_KEY_BACK};
-    m_game->m_keyMapCount = 3;
+    m_game->m_deviceOptions.m_keyMap[1] = {0x41, 0};
+    m_game->m_deviceOptions.m_keyMap[2] = {0x70, GAME_KEY_BACK};
+    m_game->m_deviceOptions.m_keyMapCount = 3;
     EXPECT_EQ(m_app.mapKey(0x70), GAME_KEY_SELECT);
     EXPECT_EQ(m_app.mapKey(0x41), 0);
     EXPECT_EQ(m_app.mapKey(0x71), GAME_KEY_SOFTKEY_RIGHT);
@@ -195,7 +195,7 @@ TEST_F(HostMessages, PointerPositionsAreRotatedThenScaled) {
 
     // Without the touch screen option the pointer is not reported at all.
     const std::int32_t before = m_app.m_events.count();
-    m_game->m_touchscreenEnabled = false;
+    m_game->m_deviceOptions.m_touchscreenEnabled = false;
     send(FakeWindow::pointer(MessageKind::PointerDown, 1, 1));
     EXPECT_EQ(m_app.m_events.count(), before);
 }

@@ -1,10 +1,12 @@
 // An engine that holds only the service registry, through which the services (files, sound,
-// graphics) and the resource handlers are found. Fixtures that need more (blitters, pools) build on it.
+// graphics) and the resource handlers are found, and the handset's options, as the game object
+// holds them. Fixtures that need more (blitters, pools) build on it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "core/config/device_options.h"
 #include "core/runtime/engine.h"
 #include "core/runtime/service.h"
 
@@ -22,4 +24,7 @@ public:
     void handleEvent(std::uint32_t, std::int32_t, std::int32_t) override {}
     void update() override {}
     void render() override {}
+    DeviceOptions* deviceOptions() override { return &m_options; }
+
+    DeviceOptions m_options;
 };

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/game_app.h"
+#include "app/game_display.h"
 #include "core/runtime/device.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/pixels/surface.h"

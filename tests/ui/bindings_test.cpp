@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
-#include "core/runtime/game_app.h"
 #include "core/runtime/key_binding.h"
 #include "core/runtime/runtime_fixture.h"
 
@@ -23,20 +21,13 @@ constexpr std::uint32_t ALL_ACTIONS[] = {
     ACTION_KEY1,       ACTION_KEY3,         ACTION_KEY7,          ACTION_KEY9,
 };
 
-// The engine of the runtime tests, with GameApp's record beside it for the "device.conf" switches
-// the tables read. The record is made first, so the test engine is the current one.
+// The engine of the runtime tests, whose options hold the "device.conf" switches the tables read.
 class BindingTablesTest : public RuntimeTest {
 protected:
     void SetUp() override {
-        m_app = createGameApp();
         RuntimeTest::SetUp();
         for (std::uint32_t action : ALL_ACTIONS) listen(HEARD, action, PRIORITY_DEFAULT);
         startClock();
-    }
-
-    void TearDown() override {
-        RuntimeTest::TearDown();
-        m_app.reset();
     }
 
     // One host tick: the key events are sent, then the frame runs.
@@ -58,8 +49,6 @@ protected:
         for (const Delivery& d : deliveries()) out.push_back(d.code);
         return out;
     }
-
-    std::unique_ptr<GameApp> m_app;
 };
 
 using Codes = std::vector<std::uint32_t>;
@@ -116,7 +105,7 @@ TEST_F(BindingTablesTest, AHeldMenuDirectionRepeatsEveryHalfSecond) {
 }
 
 TEST_F(BindingTablesTest, CheatsBindPoundAndStarInMenus) {
-    m_app->m_cheatsEnabled = true;
+    m_engine->m_options.m_cheatsEnabled = true;
     bindMenuKeys();
     EXPECT_EQ(tap(GAME_KEY_POUND), Codes{ACTION_POUND});
     EXPECT_EQ(tap(GAME_KEY_STAR), Codes{ACTION_STAR});
@@ -132,7 +121,7 @@ TEST_F(BindingTablesTest, SoftkeysFollowTheSwapSwitchAtEachBinding) {
     unbindSoftkeys();
     EXPECT_EQ(tap(GAME_KEY_SOFTKEY_LEFT), Codes{});
 
-    m_app->m_swapSoftkeyKeycodes = true;
+    m_engine->m_options.m_swapSoftkeyKeycodes = true;
     bindSoftkeys();
     EXPECT_EQ(tap(GAME_KEY_SOFTKEY_LEFT), Codes{ACTION_SOFTKEY_RIGHT});
     EXPECT_EQ(tap(GAME_KEY_SOFTKEY_RIGHT), Codes{ACTION_SOFTKEY_LEFT});

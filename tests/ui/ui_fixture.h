@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/game_app.h"
 #include "app/resource_types.h"
 #include "core/io/input_stream.h"
 #include "core/io/memory_input_stream.h"
@@ -24,7 +25,6 @@
 #include "core/resources/resource_id.h"
 #include "core/resources/resource_manager.h"
 #include "core/runtime/device.h"
-#include "core/runtime/game_app.h"
 #include "core/runtime/runtime_fixture.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/draw/render_context.h"

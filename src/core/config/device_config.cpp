@@ -56,7 +56,7 @@ std::vector<ConfigLine> splitConfigLines(std::span<const std::uint8_t> text) {
 struct DeviceConfigSection {
     // Absent when the file reached no count line; empty for a count of 0 or less.
     std::optional<std::vector<KeyMapEntry>> keyMap;
-    std::vector<ConfigLine> options;
+    std::vector<ConfigLine> optionLines;
 };
 
 KeyMapEntry keyMapEntryOf(const ConfigLine& line) {
@@ -91,7 +91,7 @@ DeviceConfigSection readDeviceConfigSection(std::span<const ConfigLine> lines) {
         if (at >= lines.size()) break;
         entry = keyMapEntryOf(lines[at++]);
     }
-    while (at < lines.size() && lines[at].key != kSectionKey) section.options.push_back(lines[at++]);
+    while (at < lines.size() && lines[at].key != kSectionKey) section.optionLines.push_back(lines[at++]);
     return section;
 }
 
@@ -118,60 +118,65 @@ std::int32_t parseOrientationWord(std::string_view value) {
     return ORIENTATION_SUPPORTED_ANY;
 }
 
-// One option of a file: its key, and what its value does to the app's fields.
+// One option of a file: its key, and what its value does to the options.
 struct ConfigOption {
     std::string_view key;
-    void (*apply)(GameApp& app, std::string_view value);
+    void (*apply)(DeviceOptions& options, std::string_view value);
 };
 
 // How each kind of value lands in its field. A switch without a character leaves its field.
-template <bool GameApp::*Field>
-void applySwitch(GameApp& app, std::string_view value) {
-    if (!value.empty()) app.*Field = parseSwitch(value);
+template <bool DeviceOptions::*Field>
+void applySwitch(DeviceOptions& options, std::string_view value) {
+    if (!value.empty()) options.*Field = parseSwitch(value);
 }
 
-template <std::int32_t GameApp::*Field>
-void applyDecimal(GameApp& app, std::string_view value) {
-    app.*Field = parseDecimalValue(value);
+template <std::int32_t DeviceOptions::*Field>
+void applyDecimal(DeviceOptions& options, std::string_view value) {
+    options.*Field = parseDecimalValue(value);
 }
 
-template <OwnedText GameApp::*Field, std::size_t Capacity>
-void applyText(GameApp& app, std::string_view value) {
-    app.*Field = parseConfigText(value, Capacity);
+template <OwnedText DeviceOptions::*Field, std::size_t Capacity>
+void applyText(DeviceOptions& options, std::string_view value) {
+    options.*Field = parseConfigText(value, Capacity);
+}
+
+void applyTickDelay(DeviceOptions& options, std::string_view value) {
+    const std::int32_t ms = parseDecimalValue(value);
+    options.m_tickDelay = ms >= MIN_TICK_DELAY_MS && ms <= MAX_TICK_DELAY_MS ? ms : DEFAULT_TICK_DELAY_MS;
 }
 
 template <ControlText Which>
-void applyControlText(GameApp& app, std::string_view value) {
-    app.m_controlTexts[Which] = parseConfigText(value, CONTROL_TEXT_CAPACITY);
+void applyControlText(DeviceOptions& options, std::string_view value) {
+    options.m_controlTexts[Which] = parseConfigText(value, CONTROL_TEXT_CAPACITY);
 }
 
-void applyOrientationSupported(GameApp& app, std::string_view value) {
-    app.m_orientationSupported = parseOrientationWord(value);
+void applyOrientationSupported(DeviceOptions& options, std::string_view value) {
+    options.m_orientationSupported = parseOrientationWord(value);
 }
 
-void applyForceLandscape(GameApp& app, std::string_view value) {
+void applyForceLandscape(DeviceOptions& options, std::string_view value) {
     if (value.empty()) return;
-    app.m_forceLandscapeEnabled = parseSwitch(value);
+    options.m_forceLandscapeEnabled = parseSwitch(value);
     // A forced landscape is not to be turned by the screen's rotation.
-    if (app.m_forceLandscapeEnabled) app.m_screenRotationEnabled = false;
+    if (options.m_forceLandscapeEnabled) options.m_screenRotationEnabled = false;
 }
 
 template <SoftkeyPosition Which>
-void applySoftkeyX(GameApp& app, std::string_view value) {
-    app.m_softkeyX[Which] = parseDecimalValue(value);
+void applySoftkeyX(DeviceOptions& options, std::string_view value) {
+    options.m_softkeyX[Which] = parseDecimalValue(value);
 }
 
 // The options of "device.conf", in the order the parser tests them.
 constexpr ConfigOption kDeviceOptions[] = {
-    {"ORV_EXIT_ON_CLAMSHELL", applySwitch<&GameApp::m_exitOnClamshell>},
-    {"ORV_CHEATS_ENABLED", applySwitch<&GameApp::m_cheatsEnabled>},
-    {"ORV_NUMPAD_ENABLED", applySwitch<&GameApp::m_numpadEnabled>},
-    {"ORV_SWAP_SOFTKEY_KEYCODES", applySwitch<&GameApp::m_swapSoftkeyKeycodes>},
-    {"ORV_SOFTKEYS_ENABLED", applySwitch<&GameApp::m_softkeysEnabled>},
-    {"ORV_MANNER_MODE_ENABLED", applySwitch<&GameApp::m_mannerModeEnabled>},
-    {"ORV_TOUCHSCREEN_ENABLED", applySwitch<&GameApp::m_touchscreenEnabled>},
-    {"ORV_REPORT_270_ENABLED", applySwitch<&GameApp::m_report270Enabled>},
-    {"ORV_TRIPLE_BUFFERING_ENABLED", applySwitch<&GameApp::m_tripleBufferingEnabled>},
+    {"ORV_EXIT_ON_CLAMSHELL", applySwitch<&DeviceOptions::m_exitOnClamshell>},
+    {"ORV_CHEATS_ENABLED", applySwitch<&DeviceOptions::m_cheatsEnabled>},
+    {"ORV_NUMPAD_ENABLED", applySwitch<&DeviceOptions::m_numpadEnabled>},
+    {"ORV_SWAP_SOFTKEY_KEYCODES", applySwitch<&DeviceOptions::m_swapSoftkeyKeycodes>},
+    {"ORV_SOFTKEYS_ENABLED", applySwitch<&DeviceOptions::m_softkeysEnabled>},
+    {"ORV_MANNER_MODE_ENABLED", applySwitch<&DeviceOptions::m_mannerModeEnabled>},
+    {"ORV_TOUCHSCREEN_ENABLED", applySwitch<&DeviceOptions::m_touchscreenEnabled>},
+    {"ORV_REPORT_270_ENABLED", applySwitch<&DeviceOptions::m_report270Enabled>},
+    {"ORV_TRIPLE_BUFFERING_ENABLED", applySwitch<&DeviceOptions::m_tripleBufferingEnabled>},
     {"ORV_SHOOT_TEXT", applyControlText<CONTROL_TEXT_SHOOT>},
     {"ORV_CUT_ROPES_TEXT", applyControlText<CONTROL_TEXT_CUT_ROPES>},
     {"ORV_SAVE_TEXT", applyControlText<CONTROL_TEXT_SAVE>},
@@ -183,15 +188,16 @@ constexpr ConfigOption kDeviceOptions[] = {
     {"ORV_ROLL_TEXT", applyControlText<CONTROL_TEXT_ROLL>},
     {"ORV_PAUSE_TEXT", applyControlText<CONTROL_TEXT_PAUSE>},
     {"ORV_PRESS_KEY_TEXT", applyControlText<CONTROL_TEXT_PRESS_KEY>},
-    {"ORV_VERSION_NUMBER_TEXT", applyText<&GameApp::m_versionNumberText, VERSION_TEXT_CAPACITY>},
-    {"ORV_TICK_DELAY", applyDecimal<&GameApp::m_tickDelay>},
-    {"ORV_ROTATE_DPAD_270_ENABLED", applySwitch<&GameApp::m_rotateDpad270Enabled>},
-    {"ORV_ROTATION_EVENTS_ENABLED", applySwitch<&GameApp::m_rotationEventsEnabled>},
-    {"ORV_SCREEN_ROTATION_ENABLED", applySwitch<&GameApp::m_screenRotationEnabled>},
+    {"ORV_VERSION_NUMBER_TEXT", applyText<&DeviceOptions::m_versionNumberText, VERSION_TEXT_CAPACITY>},
+    {"ORV_TICK_DELAY", applyTickDelay},
+    {"ORV_ROTATE_DPAD_270_ENABLED", applySwitch<&DeviceOptions::m_rotateDpad270Enabled>},
+    {"ORV_ROTATION_EVENTS_ENABLED", applySwitch<&DeviceOptions::m_rotationEventsEnabled>},
+    {"ORV_SCREEN_ROTATION_ENABLED", applySwitch<&DeviceOptions::m_screenRotationEnabled>},
     {"ORV_FORCE_LANDSCAPE_ENABLED", applyForceLandscape},
     {"ORV_ORIENTATION_SUPPORTED", applyOrientationSupported},
-    {"ORV_ORIENTATION_MESSAGE", applyText<&GameApp::m_orientationMessage, ORIENTATION_MESSAGE_CAPACITY>},
-    {"ORV_ACTION_BUTTON_MULT_X", applyDecimal<&GameApp::m_actionButtonMultX>},
+    {"ORV_ORIENTATION_MESSAGE",
+     applyText<&DeviceOptions::m_orientationMessage, ORIENTATION_MESSAGE_CAPACITY>},
+    {"ORV_ACTION_BUTTON_MULT_X", applyDecimal<&DeviceOptions::m_actionButtonMultX>},
 };
 
 constexpr ConfigOption kSoftkeyOptions[] = {
@@ -203,11 +209,12 @@ constexpr ConfigOption kSoftkeyOptions[] = {
 
 // Applies each line whose key is an option of the table; other lines are skipped. An option given
 // twice keeps the later value.
-void applyOptions(std::span<const ConfigOption> options, std::span<const ConfigLine> lines, GameApp& app) {
+void applyOptions(std::span<const ConfigOption> table, std::span<const ConfigLine> lines,
+                  DeviceOptions& options) {
     for (const ConfigLine& line : lines) {
-        const auto option = std::find_if(options.begin(), options.end(),
+        const auto option = std::find_if(table.begin(), table.end(),
                                          [&](const ConfigOption& o) { return o.key == line.key; });
-        if (option != options.end()) option->apply(app, line.value);
+        if (option != table.end()) option->apply(options, line.value);
     }
 }
 
@@ -248,21 +255,21 @@ std::int16_t gameKeyForName(std::string_view name) {
     }
 }
 
-void parseDeviceConfig(std::span<const std::uint8_t> text, GameApp& app) {
+void parseDeviceConfig(std::span<const std::uint8_t> text, DeviceOptions& options) {
     const std::vector<ConfigLine> lines = splitConfigLines(text);
     const DeviceConfigSection section = readDeviceConfigSection(lines);
     if (section.keyMap) {
         const std::vector<KeyMapEntry>& entries = *section.keyMap;
-        app.m_keyMapCount = static_cast<std::int32_t>(entries.size());
-        app.m_keyMap.reset();
+        options.m_keyMapCount = static_cast<std::int32_t>(entries.size());
+        options.m_keyMap.reset();
         if (!entries.empty()) {
-            app.m_keyMap = std::make_unique<KeyMapEntry[]>(entries.size());
-            std::copy(entries.begin(), entries.end(), app.m_keyMap.get());
+            options.m_keyMap = std::make_unique<KeyMapEntry[]>(entries.size());
+            std::copy(entries.begin(), entries.end(), options.m_keyMap.get());
         }
     }
-    applyOptions(kDeviceOptions, section.options, app);
+    applyOptions(kDeviceOptions, section.optionLines, options);
 }
 
-void parseSoftkeyConfig(std::span<const std::uint8_t> text, GameApp& app) {
-    applyOptions(kSoftkeyOptions, splitConfigLines(text), app);
+void parseSoftkeyConfig(std::span<const std::uint8_t> text, DeviceOptions& options) {
+    applyOptions(kSoftkeyOptions, splitConfigLines(text), options);
 }

@@ -1,7 +1,7 @@
 // Readers of the two text files that describe the handset: "device.conf" (a key map and the
 // handset's options) and "softkey.conf" (where the two soft-key labels stand). Both are lines of
-// KEY=VALUE; every value lands in a field of the GameApp record, so a missing file or line leaves
-// the default that GameApp's constructor set.
+// KEY=VALUE; every value lands in a field of DeviceOptions, so a missing file or line leaves the
+// field's default.
 //
 // "device.conf" may hold sections, each opened by a line PID=<number>: the section of PID=0 is the
 // one used, the others are skipped. Without a PID line first, the whole file is the section. The
@@ -16,18 +16,18 @@
 #include <string_view>
 #include <vector>
 
-#include "core/runtime/game_app.h"
+#include "core/config/device_options.h"
 
 // Both files lie in the document folder, beside the program.
 inline constexpr char16_t DEVICE_CONFIG_FILE_NAME[] = u"device.conf";
 inline constexpr char16_t SOFTKEY_CONFIG_FILE_NAME[] = u"softkey.conf";
 
-// GameApp::m_orientationSupported.
+// DeviceOptions::m_orientationSupported.
 inline constexpr std::int32_t ORIENTATION_SUPPORTED_ANY = 0;
 inline constexpr std::int32_t ORIENTATION_SUPPORTED_PORTRAIT_ONLY = 1;
 inline constexpr std::int32_t ORIENTATION_SUPPORTED_LANDSCAPE_ONLY = 2;
 
-// The texts of GameApp::m_controlTexts, which name the controls in the help and the dialogues.
+// The texts of DeviceOptions::m_controlTexts, which name the controls in the help and the dialogues.
 enum ControlText : std::uint8_t {
     CONTROL_TEXT_SHOOT,
     CONTROL_TEXT_CUT_ROPES,
@@ -59,6 +59,11 @@ std::optional<std::vector<std::uint8_t>> readDocumentText(const char16_t* name);
 // it (so "KEY_SOFT1" is the left soft key and "KEY_NUM1" the digit 1); 0 when none.
 std::int16_t gameKeyForName(std::string_view name);
 
-// Read the text of "device.conf" or "softkey.conf" into the app's fields.
-void parseDeviceConfig(std::span<const std::uint8_t> text, GameApp& app);
-void parseSoftkeyConfig(std::span<const std::uint8_t> text, GameApp& app);
+// Read the text of "device.conf" or "softkey.conf" into the options.
+void parseDeviceConfig(std::span<const std::uint8_t> text, DeviceOptions& options);
+void parseSoftkeyConfig(std::span<const std::uint8_t> text, DeviceOptions& options);
+
+// Read "device.conf" or "softkey.conf" from the document folder into the options; an absent file
+// changes nothing.
+void readDeviceConfigFile(DeviceOptions& options);
+void readSoftkeyConfigFile(DeviceOptions& options);

@@ -1,4 +1,4 @@
-// The readers' way in: the files from the document folder into GameApp's fields.
+// The readers' way in: the files from the document folder into the options.
 #include "core/config/device_config.h"
 #include "core/io/file_system.h"
 
@@ -21,10 +21,10 @@ std::optional<std::vector<std::uint8_t>> readDocumentText(const char16_t* name) 
     return text;
 }
 
-void GameApp::loadDeviceConfig() {
-    if (const auto text = readDocumentText(DEVICE_CONFIG_FILE_NAME)) parseDeviceConfig(*text, *this);
+void readDeviceConfigFile(DeviceOptions& options) {
+    if (const auto text = readDocumentText(DEVICE_CONFIG_FILE_NAME)) parseDeviceConfig(*text, options);
 }
 
-void GameApp::loadSoftkeyConfig() {
-    if (const auto text = readDocumentText(SOFTKEY_CONFIG_FILE_NAME)) parseSoftkeyConfig(*text, *this);
+void readSoftkeyConfigFile(DeviceOptions& options) {
+    if (const auto text = readDocumentText(SOFTKEY_CONFIG_FILE_NAME)) parseSoftkeyConfig(*text, options);
 }

@@ -1,10 +1,10 @@
 #include "core/config/localised_text.h"
 
 #include "core/base/text_format.h"
+#include "core/config/device_options.h"
 #include "core/resources/resource_manager.h"
 #include "core/resources/typed_resources.h"
 #include "core/runtime/engine.h"
-#include "core/runtime/game_app.h"
 
 void loadText(String& out, std::uint32_t id) {
     // Empty, but with a buffer, for callers that read the units straight away.
@@ -30,10 +30,10 @@ void loadAboutTitle(String& out) {
 }
 
 void getVersionText(String& out) {
-    const GameApp* app = getGameApp();
-    if (app != nullptr && app->m_versionNumberText != nullptr) {
+    const DeviceOptions* options = getDeviceOptions();
+    if (options != nullptr && options->m_versionNumberText != nullptr) {
         out = String();
-        out.append(app->m_versionNumberText.get());
+        out.append(options->m_versionNumberText.get());
         return;
     }
     // Three parts of at most a few digits each.

@@ -1,6 +1,7 @@
 // The abstract base of the one game object: it owns the frame clock, the object directory, the
 // resource manager and the service registry, and caches the services asked for on every frame.
-// GameApp is its only subclass; the frame clock reaches the frame's update and render through it.
+// GameApp (in the app layer) is its only subclass; the frame clock reaches the frame's update and
+// render through it.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "core/base/hash_map.h"
 #include "core/base/object.h"
 
+struct DeviceOptions;
 class FrameClock;
 class PriorityList;
 class ResourceManager;
@@ -49,6 +51,9 @@ public:
     // The two halves of a frame, called by the frame clock.
     virtual void update() = 0;
     virtual void render() = 0;
+    // The handset's options of this run (core/config), which the game object holds; an engine
+    // without a handset has none.
+    virtual DeviceOptions* deviceOptions() { return nullptr; }
 
     std::unique_ptr<FrameClock> m_frameClock;
     // Core objects by 32-bit key: the listener table, the resource archive. The directory does not

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/config/device_options.h"
 #include "core/config/properties.h"
 #include "core/runtime/event_codes.h"
-#include "core/runtime/game_app.h"
 #include "graphics/text/font.h"
 #include "ui/widgets/widget_drawing.h"
 
@@ -21,8 +21,8 @@ bool keepsToStart(std::int32_t placement, std::int32_t first, std::int32_t secon
 
 // "softkey.conf"'s position for a label, or SOFTKEY_X_BUILT_IN.
 std::int32_t configuredX(SoftkeyPosition position) {
-    const GameApp* app = getGameApp();
-    return app != nullptr ? app->m_softkeyX[position] : SOFTKEY_X_BUILT_IN;
+    const DeviceOptions* options = getDeviceOptions();
+    return options != nullptr ? options->m_softkeyX[position] : SOFTKEY_X_BUILT_IN;
 }
 
 bool contains(const Rect16& rect, std::int32_t x, std::int32_t y) {

@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "core/runtime/event_codes.h"
-#include "core/runtime/game_app.h"
-#include "core/runtime/service.h"
 #include "support/fake_platform.h"
+#include "support/registry_engine.h"
 
 // Found by the comparisons and printing of the key maps below.
 bool operator==(const KeyMapEntry& a, const KeyMapEntry& b) {
@@ -34,13 +33,13 @@ std::string withLineEnd(const std::vector<std::string>& lines, const std::string
     return text;
 }
 
-std::unique_ptr<GameApp> deviceAppOf(const std::string& text) {
-    std::unique_ptr<GameApp> app = createGameApp();
-    parseDeviceConfig(bytesOf(text), *app);
-    return app;
+DeviceOptions deviceOptionsOf(const std::string& text) {
+    DeviceOptions options;
+    parseDeviceConfig(bytesOf(text), options);
+    return options;
 }
 
-std::vector<KeyMapEntry> keyMapOf(const GameApp& record) {
+std::vector<KeyMapEntry> keyMapOf(const DeviceOptions& record) {
     if (record.m_keyMap == nullptr) return {};
     return {record.m_keyMap.get(), record.m_keyMap.get() + record.m_keyMapCount};
 }
@@ -56,16 +55,16 @@ KeyMapEntry entry(std::int32_t virtualKey, std::int32_t gameKey) {
 class DeviceConfigLineEnds : public testing::TestWithParam<const char*> {};
 
 TEST_P(DeviceConfigLineEnds, UsesTheSectionOfPidZero) {
-    const auto record = deviceAppOf(withLineEnd({"PID=7", "KEY_SOFT1=0x41", "PID=0", "KEYS=2",
-                                                 "KEY_SOFT1=0x71", "KEY_SOFT2=0x70", "ORV_TICK_DELAY=40"},
-                                                GetParam()));
-    EXPECT_EQ(keyMapOf(*record),
+    const auto record = deviceOptionsOf(withLineEnd({"PID=7", "KEY_SOFT1=0x41", "PID=0", "KEYS=2",
+                                                     "KEY_SOFT1=0x71", "KEY_SOFT2=0x70", "ORV_TICK_DELAY=40"},
+                                                    GetParam()));
+    EXPECT_EQ(keyMapOf(record),
               (std::vector{entry(0x71, GAME_KEY_SOFTKEY_LEFT), entry(0x70, GAME_KEY_SOFTKEY_RIGHT)}));
-    EXPECT_EQ(record->m_tickDelay, 40);
+    EXPECT_EQ(record.m_tickDelay, 40);
 }
 
 TEST_P(DeviceConfigLineEnds, OptionsLandInTheirFields) {
-    const auto record = deviceAppOf(withLineEnd(
+    const auto record = deviceOptionsOf(withLineEnd(
         {
             "COUNT=0",
             "ORV_NUMPAD_ENABLED=0",
@@ -88,23 +87,23 @@ TEST_P(DeviceConfigLineEnds, OptionsLandInTheirFields) {
             "ORV_SAVE_TEXT=after the section",
         },
         GetParam()));
-    EXPECT_EQ(record->m_keyMapCount, 0);
-    EXPECT_EQ(record->m_keyMap, nullptr);
-    EXPECT_FALSE(record->m_numpadEnabled);
-    EXPECT_TRUE(record->m_cheatsEnabled);
-    EXPECT_FALSE(record->m_touchscreenEnabled);
-    EXPECT_TRUE(record->m_softkeysEnabled);
-    EXPECT_EQ(record->m_tickDelay, 25);
-    EXPECT_EQ(record->m_actionButtonMultX, -3);
-    EXPECT_EQ(record->m_orientationSupported, ORIENTATION_SUPPORTED_LANDSCAPE_ONLY);
-    EXPECT_EQ(textOf(record->m_orientationMessage), u"Turn\naround");
-    EXPECT_EQ(textOf(record->m_controlTexts[CONTROL_TEXT_SHOOT]), u"\u00e9t\u00e9 = summer");
-    EXPECT_EQ(textOf(record->m_controlTexts[CONTROL_TEXT_PRESS_KEY]), u"");
-    EXPECT_EQ(textOf(record->m_controlTexts[CONTROL_TEXT_PAUSE]), u"second");
-    EXPECT_EQ(textOf(record->m_versionNumberText), u"2.0");
-    EXPECT_EQ(textOf(record->m_controlTexts[CONTROL_TEXT_SAVE]), u"(none)");
-    EXPECT_EQ(textOf(record->m_controlTexts[CONTROL_TEXT_MOVE]), u"(none)");
-    EXPECT_TRUE(record->m_exitOnClamshell);
+    EXPECT_EQ(record.m_keyMapCount, 0);
+    EXPECT_EQ(record.m_keyMap, nullptr);
+    EXPECT_FALSE(record.m_numpadEnabled);
+    EXPECT_TRUE(record.m_cheatsEnabled);
+    EXPECT_FALSE(record.m_touchscreenEnabled);
+    EXPECT_TRUE(record.m_softkeysEnabled);
+    EXPECT_EQ(record.m_tickDelay, 25);
+    EXPECT_EQ(record.m_actionButtonMultX, -3);
+    EXPECT_EQ(record.m_orientationSupported, ORIENTATION_SUPPORTED_LANDSCAPE_ONLY);
+    EXPECT_EQ(textOf(record.m_orientationMessage), u"Turn\naround");
+    EXPECT_EQ(textOf(record.m_controlTexts[CONTROL_TEXT_SHOOT]), u"\u00e9t\u00e9 = summer");
+    EXPECT_EQ(textOf(record.m_controlTexts[CONTROL_TEXT_PRESS_KEY]), u"");
+    EXPECT_EQ(textOf(record.m_controlTexts[CONTROL_TEXT_PAUSE]), u"second");
+    EXPECT_EQ(textOf(record.m_versionNumberText), u"2.0");
+    EXPECT_EQ(textOf(record.m_controlTexts[CONTROL_TEXT_SAVE]), u"(none)");
+    EXPECT_EQ(textOf(record.m_controlTexts[CONTROL_TEXT_MOVE]), u"(none)");
+    EXPECT_TRUE(record.m_exitOnClamshell);
 }
 
 INSTANTIATE_TEST_SUITE_P(LfAndCrLf, DeviceConfigLineEnds, testing::Values("\n", "\r\n"));
@@ -139,52 +138,76 @@ TEST(DeviceConfig, KeyMapNamesGiveTheirGameKeys) {
 }
 
 TEST(DeviceConfig, ACountBeyondTheKeyMapLinesTakesTheOptionLines) {
-    const auto record = deviceAppOf("N=4\nKEY_UP=0x26\nORV_NUMPAD_ENABLED=0\n");
+    const auto record = deviceOptionsOf("N=4\nKEY_UP=0x26\nORV_NUMPAD_ENABLED=0\n");
     // The option line became the second entry; the last two were never reached.
-    EXPECT_EQ(keyMapOf(*record),
+    EXPECT_EQ(keyMapOf(record),
               (std::vector{entry(0x26, GAME_KEY_UP), entry(0, 0), entry(0, 0), entry(0, 0)}));
-    EXPECT_TRUE(record->m_numpadEnabled);
+    EXPECT_TRUE(record.m_numpadEnabled);
 
     // Malformed virtual keys read as far as they go.
-    EXPECT_EQ(keyMapOf(*deviceAppOf("N=3\nA_UP=0x\nA_UP=0x1g\nA_UP=12345\n")),
+    EXPECT_EQ(keyMapOf(deviceOptionsOf("N=3\nA_UP=0x\nA_UP=0x1g\nA_UP=12345\n")),
               (std::vector{entry(0, GAME_KEY_UP), entry(1, GAME_KEY_UP), entry(0x345, GAME_KEY_UP)}));
 }
 
 TEST(DeviceConfig, CountLineLimits) {
-    EXPECT_EQ(deviceAppOf("N=-5\nKEY_UP=0x26\n")->m_keyMapCount, 0);
-    EXPECT_EQ(deviceAppOf("N=100000\n")->m_keyMapCount, KEY_MAP_MAX_ENTRIES);
+    EXPECT_EQ(deviceOptionsOf("N=-5\nKEY_UP=0x26\n").m_keyMapCount, 0);
+    EXPECT_EQ(deviceOptionsOf("N=100000\n").m_keyMapCount, KEY_MAP_MAX_ENTRIES);
     // Without a count line, or without the used section, the key map stays unset.
     for (const char* text : {"", "PID=7\nN=1\nKEY_UP=0x26\n", "PID=1\nPID=2\n", "PID=0\n"}) {
-        const auto record = deviceAppOf(text);
-        EXPECT_EQ(record->m_keyMap, nullptr) << text;
-        EXPECT_EQ(record->m_keyMapCount, 0) << text;
+        const auto record = deviceOptionsOf(text);
+        EXPECT_EQ(record.m_keyMap, nullptr) << text;
+        EXPECT_EQ(record.m_keyMapCount, 0) << text;
     }
 }
 
+TEST(DeviceConfig, AFramePeriodOutsideOneToAThousandMillisecondsIsTheDefault) {
+    const struct {
+        const char* value;
+        std::int32_t periodMs;
+    } cases[] = {
+        {"1", 1},
+        {"40", 40},
+        {"1000", 1000},
+        {"0", DEFAULT_TICK_DELAY_MS},
+        {"-1", DEFAULT_TICK_DELAY_MS},
+        {"1001", DEFAULT_TICK_DELAY_MS},
+        {"99999999999", DEFAULT_TICK_DELAY_MS},
+        {"", DEFAULT_TICK_DELAY_MS},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(deviceOptionsOf(std::string("N=0\nORV_TICK_DELAY=") + c.value + "\n").m_tickDelay,
+                  c.periodMs)
+            << c.value;
+    }
+    // A later period out of range does not keep an earlier good one.
+    EXPECT_EQ(deviceOptionsOf("N=0\nORV_TICK_DELAY=40\nORV_TICK_DELAY=0\n").m_tickDelay,
+              DEFAULT_TICK_DELAY_MS);
+}
+
 TEST(DeviceConfig, ForcedLandscapeTurnsScreenRotationOff) {
-    EXPECT_FALSE(deviceAppOf("N=0\nORV_SCREEN_ROTATION_ENABLED=1\nORV_FORCE_LANDSCAPE_ENABLED=1\n")
-                     ->m_screenRotationEnabled);
-    EXPECT_TRUE(deviceAppOf("N=0\nORV_FORCE_LANDSCAPE_ENABLED=1\nORV_SCREEN_ROTATION_ENABLED=1\n")
-                    ->m_screenRotationEnabled);
-    EXPECT_TRUE(deviceAppOf("N=0\nORV_FORCE_LANDSCAPE_ENABLED=0\n")->m_screenRotationEnabled);
+    EXPECT_FALSE(deviceOptionsOf("N=0\nORV_SCREEN_ROTATION_ENABLED=1\nORV_FORCE_LANDSCAPE_ENABLED=1\n")
+                     .m_screenRotationEnabled);
+    EXPECT_TRUE(deviceOptionsOf("N=0\nORV_FORCE_LANDSCAPE_ENABLED=1\nORV_SCREEN_ROTATION_ENABLED=1\n")
+                    .m_screenRotationEnabled);
+    EXPECT_TRUE(deviceOptionsOf("N=0\nORV_FORCE_LANDSCAPE_ENABLED=0\n").m_screenRotationEnabled);
 }
 
 TEST(DeviceConfig, TextsAreCutToTheirCapacity) {
-    const auto record = deviceAppOf("N=0\nORV_MOVE_TEXT=" + std::string(600, 'm') +
-                                    "\nORV_ORIENTATION_MESSAGE=" + std::string(1499, 'o') + "\n");
-    EXPECT_EQ(textOf(record->m_controlTexts[CONTROL_TEXT_MOVE]),
+    const auto record = deviceOptionsOf("N=0\nORV_MOVE_TEXT=" + std::string(600, 'm') +
+                                        "\nORV_ORIENTATION_MESSAGE=" + std::string(1499, 'o') + "\n");
+    EXPECT_EQ(textOf(record.m_controlTexts[CONTROL_TEXT_MOVE]),
               std::u16string(CONTROL_TEXT_CAPACITY - 1, u'm'));
-    EXPECT_EQ(textOf(record->m_orientationMessage), std::u16string(1499, u'o'));
+    EXPECT_EQ(textOf(record.m_orientationMessage), std::u16string(1499, u'o'));
 }
 
 TEST(SoftkeyConfig, EachLineSetsItsPosition) {
-    auto record = createGameApp();
-    parseSoftkeyConfig(bytesOf("RSK_LANDSCAPE_X=200\r\n"), *record);
-    EXPECT_EQ(record->m_softkeyX, (std::array<std::int32_t, SOFTKEY_POSITION_COUNT>{-1, -1, -1, 200}));
+    DeviceOptions record;
+    parseSoftkeyConfig(bytesOf("RSK_LANDSCAPE_X=200\r\n"), record);
+    EXPECT_EQ(record.m_softkeyX, (std::array<std::int32_t, SOFTKEY_POSITION_COUNT>{-1, -1, -1, 200}));
 
     parseSoftkeyConfig(
-        bytesOf("LSK_PORTRAIT_X=3\nRSK_PORTRAIT_X=4\nLSK_LANDSCAPE_X=5\nPID=0\nRSK_LANDSCAPE_X=6"), *record);
-    EXPECT_EQ(record->m_softkeyX, (std::array<std::int32_t, SOFTKEY_POSITION_COUNT>{3, 4, 5, 6}));
+        bytesOf("LSK_PORTRAIT_X=3\nRSK_PORTRAIT_X=4\nLSK_LANDSCAPE_X=5\nPID=0\nRSK_LANDSCAPE_X=6"), record);
+    EXPECT_EQ(record.m_softkeyX, (std::array<std::int32_t, SOFTKEY_POSITION_COUNT>{3, 4, 5, 6}));
 }
 
 std::string contentFile(const char16_t* name) {
@@ -198,7 +221,7 @@ std::string contentFile(const char16_t* name) {
 TEST(DeviceConfig, TheDesktopFilesMapTheKeyboard) {
     const std::string deviceText = contentFile(DEVICE_CONFIG_FILE_NAME);
     ASSERT_FALSE(deviceText.empty());
-    const auto record = deviceAppOf(deviceText);
+    const auto record = deviceOptionsOf(deviceText);
     std::vector<KeyMapEntry> expected = {
         entry(0x26, GAME_KEY_UP),    entry(0x28, GAME_KEY_DOWN),         entry(0x25, GAME_KEY_LEFT),
         entry(0x27, GAME_KEY_RIGHT), entry(0x0D, GAME_KEY_SELECT),       entry(0x08, GAME_KEY_BACK),
@@ -206,42 +229,41 @@ TEST(DeviceConfig, TheDesktopFilesMapTheKeyboard) {
     };
     for (std::int32_t digit = 0; digit <= 9; ++digit)
         expected.push_back(entry(0x30 + digit, GAME_KEY_0 + digit));
-    EXPECT_EQ(keyMapOf(*record), expected);
-    for (const OwnedText& text : record->m_controlTexts) EXPECT_NE(text, nullptr);
-    EXPECT_EQ(record->m_tickDelay, DEFAULT_TICK_DELAY_MS);
+    EXPECT_EQ(keyMapOf(record), expected);
+    for (const OwnedText& text : record.m_controlTexts) EXPECT_NE(text, nullptr);
+    EXPECT_EQ(record.m_tickDelay, DEFAULT_TICK_DELAY_MS);
 
-    const auto softkeys = createGameApp();
-    parseSoftkeyConfig(bytesOf(contentFile(SOFTKEY_CONFIG_FILE_NAME)), *softkeys);
-    for (std::int32_t x : softkeys->m_softkeyX) EXPECT_GE(x, 0);
+    DeviceOptions softkeys;
+    parseSoftkeyConfig(bytesOf(contentFile(SOFTKEY_CONFIG_FILE_NAME)), softkeys);
+    for (std::int32_t x : softkeys.m_softkeyX) EXPECT_GE(x, 0);
 }
 
-// A game object with only the registry its file system needs, over the fake platform.
+// Only the registry that the file system service needs, over the fake platform.
 class DeviceConfigFile : public testing::Test {
 protected:
-    void SetUp() override {
-        m_app->m_services = std::make_unique<ServiceRegistry>();
-        m_app->m_services->init(SERVICE_REGISTRY_BUCKET_HINT, SERVICE_REGISTRY_ENTRY_BLOCKS, true);
-    }
+    void SetUp() override { ASSERT_TRUE(m_engine.init()); }
+    void TearDown() override { m_engine.shutdown(); }
 
     FakePlatform m_platform;
-    std::unique_ptr<GameApp> m_app = createGameApp();
+    RegistryEngine m_engine;
+    DeviceOptions m_options;
 };
 
 TEST_F(DeviceConfigFile, BothFilesAreReadFromTheDocumentFolder) {
-    m_app->loadDeviceConfig();
-    m_app->loadSoftkeyConfig();
-    EXPECT_EQ(m_app->m_tickDelay, DEFAULT_TICK_DELAY_MS);
-    EXPECT_EQ(m_app->m_softkeyX[SOFTKEY_LEFT_PORTRAIT], SOFTKEY_X_BUILT_IN);
+    readDeviceConfigFile(m_options);
+    readSoftkeyConfigFile(m_options);
+    EXPECT_EQ(m_options.m_tickDelay, DEFAULT_TICK_DELAY_MS);
+    EXPECT_EQ(m_options.m_softkeyX[SOFTKEY_LEFT_PORTRAIT], SOFTKEY_X_BUILT_IN);
 
     // Longer than one read of the file.
     m_platform.files.putFile(u"device.conf",
                              "N=1\nKEY_UP=0x26\n" + std::string(2000, 'x') + "\nORV_TICK_DELAY=30");
     m_platform.files.putFile(u"softkey.conf", "LSK_PORTRAIT_X=7\n");
-    m_app->loadDeviceConfig();
-    m_app->loadSoftkeyConfig();
-    EXPECT_EQ(m_app->m_tickDelay, 30);
-    EXPECT_EQ(keyMapOf(*m_app), std::vector{entry(0x26, GAME_KEY_UP)});
-    EXPECT_EQ(m_app->m_softkeyX[SOFTKEY_LEFT_PORTRAIT], 7);
+    readDeviceConfigFile(m_options);
+    readSoftkeyConfigFile(m_options);
+    EXPECT_EQ(m_options.m_tickDelay, 30);
+    EXPECT_EQ(keyMapOf(m_options), std::vector{entry(0x26, GAME_KEY_UP)});
+    EXPECT_EQ(m_options.m_softkeyX[SOFTKEY_LEFT_PORTRAIT], 7);
     EXPECT_EQ(m_platform.files.openHandles(), 0);
 
     m_platform.files.failOn(fake::FileOp::Open);

@@ -10,10 +10,10 @@
 #include "core/io/file_fixture.h"
 #include "core/resources/archive.h"
 #include "core/resources/resource_manager.h"
-#include "core/runtime/game_app.h"
 #include "pack/writers/archive_writer.h"
 #include "pack/writers/index_writer.h"
 #include "pack/writers/text_writer.h"
+#include "support/registry_engine.h"
 
 namespace {
 
@@ -118,12 +118,12 @@ TEST(VersionText, BuiltInUnlessTheDeviceFileGivesOne) {
     getVersionText(version);
     EXPECT_EQ(unitsOf(version), u"9.1.0");
 
-    const std::unique_ptr<GameApp> app = createGameApp();
+    RegistryEngine engine;
     getVersionText(version);
     EXPECT_EQ(unitsOf(version), u"9.1.0");
 
     const std::string conf = "N=0\nORV_VERSION_NUMBER_TEXT=v2|beta\n";
-    parseDeviceConfig({reinterpret_cast<const std::uint8_t*>(conf.data()), conf.size()}, *app);
+    parseDeviceConfig({reinterpret_cast<const std::uint8_t*>(conf.data()), conf.size()}, engine.m_options);
     getVersionText(version);
     EXPECT_EQ(unitsOf(version), u"v2\nbeta");
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/config/device_options.h"
 #include "core/runtime/core_services.h"
 #include "core/runtime/engine.h"
 #include "core/runtime/event.h"
@@ -72,7 +73,10 @@ public:
         if (m_onUpdate) m_onUpdate();
     }
     void render() override { ++m_renders; }
+    // The handset's options, as the game object holds them, for the binding tables' switches.
+    DeviceOptions* deviceOptions() override { return &m_options; }
 
+    DeviceOptions m_options;
     std::int32_t m_updates = 0;
     std::int32_t m_renders = 0;
     std::function<void()> m_onUpdate;

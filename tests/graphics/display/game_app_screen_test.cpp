@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "app/app_fixture.h"
+#include "app/game_app.h"
 #include "core/resources/resource_manager.h"
 #include "core/resources/typed_resource.h"
 #include "core/runtime/device.h"
 #include "core/runtime/event_codes.h"
 #include "core/runtime/frame_clock.h"
-#include "core/runtime/game_app.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/draw/render_context.h"
 #include "graphics/raster/span_program_resource.h"
@@ -57,7 +57,7 @@ TEST(GameAppScreen, StartUpShowsABlackScreenAndEveryRenderPresents) {
     game->handleEvent(EVENT_START, 0, 0);
     const std::size_t before = platform.screen.m_frames.size();
     for (int i = 0; i < 3; ++i) {
-        platform.clock.advance(game->m_tickDelay);
+        platform.clock.advance(game->m_deviceOptions.m_tickDelay);
         game->tick();
     }
     EXPECT_GT(platform.screen.m_frames.size(), before);

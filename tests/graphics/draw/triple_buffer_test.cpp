@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "app/app_fixture.h"
+#include "app/game_app.h"
 #include "core/runtime/device.h"
 #include "core/runtime/event_codes.h"
-#include "core/runtime/game_app.h"
 #include "graphics/draw/painter_fixture.h"
 
 namespace {
@@ -88,7 +88,7 @@ TEST_F(GameAppTripleBufferTest, FramesGoThroughTheBufferOnlyWhenItIsOn) {
     m_game->tick();
     EXPECT_FALSE(hasBuffer());
 
-    m_game->m_tripleBufferingEnabled = true;
+    m_game->m_deviceOptions.m_tripleBufferingEnabled = true;
     m_game->handleEvent(EVENT_START, 0, 0);
     EXPECT_TRUE(hasBuffer());
     EXPECT_EQ(getGraphicsService()->getCurrentSurface(), screen);
@@ -101,7 +101,7 @@ TEST_F(GameAppTripleBufferTest, FramesGoThroughTheBufferOnlyWhenItIsOn) {
 
 TEST_F(GameAppTripleBufferTest, WhatIsDrawnIntoTheBufferIsShown) {
     constexpr std::uint16_t kOrange = 0xFCA0;
-    m_game->m_tripleBufferingEnabled = true;
+    m_game->m_deviceOptions.m_tripleBufferingEnabled = true;
     m_game->handleEvent(EVENT_START, 0, 0);
     Surface* buffer = getTripleBufferSurface();
     ASSERT_NE(buffer, nullptr);
