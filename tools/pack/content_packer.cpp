@@ -10,8 +10,12 @@
 #include <sstream>
 #include <vector>
 
+#include "audio/sound_data.h"
 #include "core/resources/bank.h"
+#include "core/resources/data_blob.h"
 #include "core/resources/resource_id.h"
+#include "graphics/codecs/image_decoder.h"
+#include "graphics/pixels/surface.h"
 #include "pack/writers/archive_writer.h"
 #include "pack/writers/font_writer.h"
 #include "pack/writers/image_writer.h"
@@ -25,8 +29,6 @@ namespace pack {
 
 namespace {
 
-// The index and the properties are read raw; they are stored as data blobs.
-constexpr std::uint32_t kDataBlobType = 0x374f8659;
 constexpr const char* kManifestName = "archive.yaml";
 // The language list offers at most this many languages.
 constexpr std::size_t kMaxLanguages = 10;
@@ -138,7 +140,8 @@ PackResult packIndex(const EntryContext& context) {
     std::string why;
     std::optional<Bytes> bytes = indexResource(table, &why);
     if (!bytes) return context.fail(why);
-    return PackedEntry{kDataBlobType, std::move(*bytes), false, std::move(table)};
+    // The program reads the index raw, so it is stored as a data blob.
+    return PackedEntry{TYPE_DATA_BLOB, std::move(*bytes), false, std::move(table)};
 }
 
 std::string_view trim(std::string_view text) {
@@ -168,7 +171,7 @@ PackResult packProperties(const EntryContext& context) {
     std::string why;
     std::optional<Bytes> bytes = propertiesText(properties, &why);
     if (!bytes) return context.fail(why);
-    return PackedEntry{kDataBlobType, std::move(*bytes), false, std::nullopt};
+    return PackedEntry{TYPE_DATA_BLOB, std::move(*bytes), false, std::nullopt};
 }
 
 PackResult packTexts(const EntryContext& context) {
@@ -288,7 +291,7 @@ PackResult packPng(const EntryContext& context) {
     std::string why;
     std::optional<Bytes> bytes = pngData(source, &why);
     if (!bytes) return context.fail(why);
-    return PackedEntry{IMAGE_DATA_PNG, std::move(*bytes), false, std::nullopt};
+    return PackedEntry{RES_TYPE_PNG, std::move(*bytes), false, std::nullopt};
 }
 
 // An image: `data`, the id of its PNG entry, and optional `attributes` by name.
@@ -320,7 +323,7 @@ PackResult packImage(const EntryContext& context) {
         }
     }
     list.push_back({IMAGE_KEY_DATA, *data});
-    return PackedEntry{IMAGE_TYPE_AUTOMATIC, imageAttributeList(list), false, std::nullopt};
+    return PackedEntry{RES_TYPE_SURFACE_AUTO_0, imageAttributeList(list), false, std::nullopt};
 }
 
 // Every image names a PNG entry of the archive, with a list the program reads for its size.
@@ -347,12 +350,6 @@ bool checkImages(const std::map<std::uint32_t, std::vector<ImageAttribute>>& ima
     return true;
 }
 
-// Sound types, as the program reads them.
-constexpr std::uint32_t kOggVorbisType = 0x32fd99e1;
-constexpr std::uint32_t kImaAdpcmType = 0x32fd9f47;
-constexpr std::uint32_t kWavType = 0xfd8a7754;
-constexpr std::uint32_t kPcm16Type = 0xfd94b3c1;
-
 // A note list, rendered to 8000 Hz samples and stored as its "store" line asks.
 PackResult packTune(const EntryContext& context) {
     const std::optional<std::string> text = readFile(context.path());
@@ -364,14 +361,14 @@ PackResult packTune(const EntryContext& context) {
         case SoundStorage::Vorbis: {
             std::optional<Bytes> encoded = oggVorbis(tune->samples, 3, &why);
             if (!encoded) return context.fail(why);
-            return PackedEntry{kOggVorbisType, std::move(*encoded), false, std::nullopt};
+            return PackedEntry{RES_TYPE_OGG_VORBIS, std::move(*encoded), false, std::nullopt};
         }
         case SoundStorage::Wav:
-            return PackedEntry{kWavType, wavFile(tune->samples), false, std::nullopt};
+            return PackedEntry{RES_TYPE_WAV, wavFile(tune->samples), false, std::nullopt};
         case SoundStorage::Adpcm:
-            return PackedEntry{kImaAdpcmType, imaAdpcm(tune->samples), false, std::nullopt};
+            return PackedEntry{RES_TYPE_IMA_ADPCM, imaAdpcm(tune->samples), false, std::nullopt};
         case SoundStorage::Pcm:
-            return PackedEntry{kPcm16Type, pcm16Bytes(tune->samples), false, std::nullopt};
+            return PackedEntry{RES_TYPE_PCM16, pcm16Bytes(tune->samples), false, std::nullopt};
     }
     return context.fail("unknown storage");
 }
@@ -464,9 +461,9 @@ PackResult packFont(const EntryContext& context) {
     std::optional<Bytes> png = pngData(fontSheetPng(font->sheet), &why);
     if (!metrics || !png) return context.fail(why);
     const ImageAttribute sheet[] = {{IMAGE_KEY_DATA, *pngId}};
-    context.addSideEntry(*sheetId, IMAGE_TYPE_AUTOMATIC, imageAttributeList(sheet));
-    context.addSideEntry(*pngId, IMAGE_DATA_PNG, std::move(*png));
-    return PackedEntry{kDataBlobType, std::move(*metrics), false, std::nullopt};
+    context.addSideEntry(*sheetId, RES_TYPE_SURFACE_AUTO_0, imageAttributeList(sheet));
+    context.addSideEntry(*pngId, RES_TYPE_PNG, std::move(*png));
+    return PackedEntry{TYPE_DATA_BLOB, std::move(*metrics), false, std::nullopt};
 }
 
 using Packer = PackResult (*)(const EntryContext&);
@@ -566,8 +563,8 @@ bool packEntries(const std::filesystem::path& contentDir, const std::filesystem:
         PackResult packed = packer->second(context);
         if (!packed) return false;
 
-        if (packed->type == IMAGE_TYPE_AUTOMATIC) images[*id] = storedImageAttributes(packed->data);
-        if (packed->type == IMAGE_DATA_PNG) {
+        if (packed->type == RES_TYPE_SURFACE_AUTO_0) images[*id] = storedImageAttributes(packed->data);
+        if (packed->type == RES_TYPE_PNG) {
             if (const auto size = pngSize(packed->data)) pngSizes[*id] = *size;
         }
         EntryLayout layout;
@@ -577,8 +574,8 @@ bool packEntries(const std::filesystem::path& contentDir, const std::filesystem:
             return false;
         }
         for (SideEntry& side : sideEntries) {
-            if (side.type == IMAGE_TYPE_AUTOMATIC) images[side.id] = storedImageAttributes(side.data);
-            if (side.type == IMAGE_DATA_PNG) {
+            if (side.type == RES_TYPE_SURFACE_AUTO_0) images[side.id] = storedImageAttributes(side.data);
+            if (side.type == RES_TYPE_PNG) {
                 if (const auto size = pngSize(side.data)) pngSizes[side.id] = *size;
             }
             if (!writer.add(side.id, side.type, std::move(side.data))) {
