@@ -8,6 +8,13 @@
 
 namespace pack {
 
+namespace {
+
+// The oggenc quality (0-10) every tune stored as Ogg Vorbis is encoded at.
+constexpr int kVorbisQuality = 3;
+
+}  // namespace
+
 // A note list, rendered to 8000 Hz samples and stored as its "store" line asks.
 PackResult packTune(const EntryContext& context) {
     const std::optional<std::string> text = readFile(context.path());
@@ -17,7 +24,7 @@ PackResult packTune(const EntryContext& context) {
     if (!tune) return context.fail(why);
     switch (tune->storage) {
         case SoundStorage::Vorbis: {
-            std::optional<Bytes> encoded = oggVorbis(tune->samples, 3, &why);
+            std::optional<Bytes> encoded = oggVorbis(tune->samples, kVorbisQuality, &why);
             if (!encoded) return context.fail(why);
             return PackedEntry{RES_TYPE_OGG_VORBIS, std::move(*encoded), false, std::nullopt};
         }
