@@ -11,9 +11,12 @@
 #include "core/io/input_stream.h"
 #include "core/io/memory_input_stream.h"
 #include "core/resources/archive.h"
+#include "core/resources/data_blob.h"
 #include "core/resources/resource_id.h"
 #include "core/resources/resource_manager.h"
+#include "graphics/codecs/image_decoder.h"
 #include "graphics/codecs/palette.h"
+#include "graphics/pixels/surface.h"
 #include "pack/writers/archive_writer.h"
 #include "pack/writers/image_writer.h"
 #include "pack/writers/index_writer.h"
@@ -22,7 +25,6 @@
 
 namespace {
 
-constexpr std::uint32_t kDataBlob = 0x374f8659;
 // The ids of the small archive; seeds name them.
 constexpr std::uint32_t kPalettePng = 2000;
 constexpr std::uint32_t kRgbaPng = 2001;
@@ -55,7 +57,8 @@ constexpr std::uint32_t kImageTypes[] = {
 
 pack::Bytes smallArchive() {
     pack::ArchiveWriter writer;
-    writer.add(RES_INDEX_TABLE, kDataBlob, pack::indexResource(pack::IndexTable{}).value_or(pack::Bytes{}));
+    writer.add(RES_INDEX_TABLE, TYPE_DATA_BLOB,
+               pack::indexResource(pack::IndexTable{}).value_or(pack::Bytes{}));
 
     pack::PngSource indexed;
     indexed.width = 6;
@@ -63,14 +66,14 @@ pack::Bytes smallArchive() {
     indexed.color = pack::PngColor::Palette;
     indexed.palette = {0x00ff00ff, 0xff102030, 0xff405060, 0xff708090};
     for (std::uint32_t i = 0; i < 24; ++i) indexed.rows.push_back(static_cast<std::uint8_t>(i % 4));
-    writer.add(kPalettePng, pack::IMAGE_DATA_PNG, pack::pngData(indexed).value_or(pack::Bytes{}));
+    writer.add(kPalettePng, RES_TYPE_PNG, pack::pngData(indexed).value_or(pack::Bytes{}));
 
     pack::PngSource rgba;
     rgba.width = 5;
     rgba.height = 3;
     rgba.color = pack::PngColor::Rgba;
     for (std::uint32_t i = 0; i < 60; ++i) rgba.rows.push_back(static_cast<std::uint8_t>(i * 37));
-    writer.add(kRgbaPng, pack::IMAGE_DATA_PNG, pack::pngData(rgba).value_or(pack::Bytes{}));
+    writer.add(kRgbaPng, RES_TYPE_PNG, pack::pngData(rgba).value_or(pack::Bytes{}));
 
     pack::BmpSource bmp;
     bmp.width = 7;
@@ -78,7 +81,7 @@ pack::Bytes smallArchive() {
     bmp.bitsPerPixel = 4;
     bmp.palette = {0xff00ff, 0x112233, 0x445566};
     for (std::uint32_t i = 0; i < 14; ++i) bmp.pixels.push_back(static_cast<std::uint8_t>(i % 3));
-    writer.add(kBmp, pack::IMAGE_DATA_BMP, pack::bmpData(bmp).value_or(pack::Bytes{}));
+    writer.add(kBmp, RES_TYPE_BMP, pack::bmpData(bmp).value_or(pack::Bytes{}));
 
     pack::Bytes raw;
     for (std::uint32_t i = 0; i < 8; ++i) pack::putU32(raw, 0x00203040 * i);

@@ -10,6 +10,7 @@
 #include "audio/sound_effect_player.h"
 #include "audio/sound_manager.h"
 #include "core/config/properties.h"
+#include "core/resources/data_blob.h"
 #include "core/resources/resource_id.h"
 #include "core/resources/resource_manager.h"
 #include "core/runtime/device.h"
@@ -22,14 +23,13 @@
 namespace {
 
 constexpr std::uint32_t kBlip = 531;
-constexpr std::uint32_t kBlobType = 0x374f8659;
 constexpr std::uint32_t kFrameMs = 60;
 
 class GameAppSoundTest : public testing::Test {
 protected:
     void SetUp() override {
         pack::ArchiveWriter writer;
-        writer.add(RES_INDEX_TABLE, kBlobType, *pack::indexResource(pack::IndexTable{}));
+        writer.add(RES_INDEX_TABLE, TYPE_DATA_BLOB, *pack::indexResource(pack::IndexTable{}));
         writer.add(kBlip, RES_TYPE_WAV, pack::wavFile(std::vector<std::int16_t>(40, 900)));
         m_platform.files.putFile(u"tessak.big", writer.build());
         ASSERT_TRUE(m_game->init());

@@ -12,6 +12,7 @@
 #include "core/io/file_fixture.h"
 #include "core/io/memory_input_stream.h"
 #include "core/resources/typed_resources.h"
+#include "graphics/codecs/image_decoder.h"
 #include "graphics/raster/span_program.h"
 #include "graphics/raster/span_program_resource.h"
 #include "pack/writers/bank_writer.h"
@@ -19,8 +20,9 @@
 
 namespace {
 
-constexpr std::uint32_t kPngType = 0xb7178678;
 constexpr std::uint32_t kId = 77;
+// No class is made for a type the table does not list.
+constexpr std::uint32_t kUnknownType = 0x12345678;
 
 // A stream over bytes the test keeps.
 class ByteStream {
@@ -58,8 +60,8 @@ TEST(ResourceTypes, EachTypeMakesItsClass) {
         {RES_TYPE_WAV, SoundResource::kTypeId},
         {RES_TYPE_PCM16, SoundResource::kTypeId},
         {TYPE_SPAN_PROGRAM_SET, SpanProgramSetResource::kTypeId},
-        {0x12345678, 0},
-        {kPngType, 0},
+        {kUnknownType, 0},
+        {RES_TYPE_PNG, 0},
         {0, 0},
     };
     for (const Case& c : cases) {
@@ -186,7 +188,7 @@ TEST_F(ResourceFactoryTest, TheFactoryIsAServiceOverTheTable) {
     EXPECT_TRUE(factory->create(RES_TYPE_UTF8_STRING, made));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->typeId(), StringResource::kTypeId);
-    EXPECT_FALSE(factory->create(kPngType, made));
+    EXPECT_FALSE(factory->create(RES_TYPE_PNG, made));
     EXPECT_EQ(made, nullptr);
 
     // Deleted with the services, it is made again on the next use.

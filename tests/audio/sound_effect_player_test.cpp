@@ -10,6 +10,7 @@
 #include "audio/sound_data.h"
 #include "audio/sound_manager.h"
 #include "core/resources/archive.h"
+#include "core/resources/data_blob.h"
 #include "core/resources/resource_id.h"
 #include "core/resources/resource_manager.h"
 #include "core/runtime/device.h"
@@ -31,8 +32,6 @@ constexpr std::uint32_t kBrokenSound = 532;
 constexpr std::uint32_t kNotASound = 600;
 constexpr std::uint32_t kAbsent = 700;
 constexpr std::uint32_t kTexts = 1100;
-constexpr std::uint32_t kBlobType = 0x374f8659;
-constexpr std::uint32_t kIndexType = 0x12345678;
 
 const Samples kBlip = {1000, 2000, 3000, 4000};
 
@@ -40,13 +39,13 @@ Bytes soundArchive() {
     pack::IndexTable index;
     index.languages = {{kTexts, "en", "English"}};
     pack::ArchiveWriter writer;
-    writer.add(RES_INDEX_TABLE, kIndexType, *pack::indexResource(index));
+    writer.add(RES_INDEX_TABLE, TYPE_DATA_BLOB, *pack::indexResource(index));
     writer.add(kTexts, TYPE_RESOURCE_BANK, *pack::languageBank({{1, "-"}}));
     writer.add(kWavSound, RES_TYPE_WAV, pack::wavFile(kBlip));
     writer.add(kPcmSound, RES_TYPE_PCM16, pack::pcm16Bytes(Samples(100, 7)), {true});
     writer.add(kAdpcmSound, RES_TYPE_IMA_ADPCM, pack::imaAdpcm(kBlip));
     writer.add(kBrokenSound, RES_TYPE_WAV, {'R', 'I', 'F', 'F', 0, 0});
-    writer.add(kNotASound, kBlobType, {1, 2, 3, 4});
+    writer.add(kNotASound, TYPE_DATA_BLOB, {1, 2, 3, 4});
     return writer.build();
 }
 

@@ -8,13 +8,13 @@
 
 #include "core/resources/archive.h"
 #include "core/resources/archive_fixture.h"
+#include "core/resources/data_blob.h"
 #include "core/resources/resource_id.h"
 #include "pack/writers/archive_writer.h"
 #include "pack/writers/bank_writer.h"
 
 namespace {
 
-constexpr std::uint32_t kBlobType = 0x374f8659;
 constexpr std::uint32_t kPlain = 5;
 constexpr std::uint32_t kCompressed = 6;
 constexpr std::uint32_t kBank = 7;
@@ -54,15 +54,15 @@ std::size_t bankAt(const Bytes& bytes) {
 
 Bytes fixture() {
     pack::BankWriter bank;
-    bank.add(1, kBlobType, Bytes{'o', 'n', 'e'});
-    bank.add(2, kBlobType, Bytes{'t', 'w', 'o'});
+    bank.add(1, TYPE_DATA_BLOB, Bytes{'o', 'n', 'e'});
+    bank.add(2, TYPE_DATA_BLOB, Bytes{'t', 'w', 'o'});
     // ids and u16 offsets interleaved, then the end offset and the types: a 24-byte header
     const std::optional<Bytes> bankBytes = bank.build(BANK_FLAG_TYPES);
     Bytes packed(2000);
     for (std::size_t i = 0; i < packed.size(); ++i) packed[i] = static_cast<std::uint8_t>(i % 251);
     pack::ArchiveWriter writer;
-    writer.add(kPlain, kBlobType, Bytes{'h', 'e', 'l', 'l', 'o'});
-    writer.add(kCompressed, kBlobType, packed, {true, 4});
+    writer.add(kPlain, TYPE_DATA_BLOB, Bytes{'h', 'e', 'l', 'l', 'o'});
+    writer.add(kCompressed, TYPE_DATA_BLOB, packed, {true, 4});
     writer.add(kBank, TYPE_RESOURCE_BANK, *bankBytes);
     return writer.build();
 }

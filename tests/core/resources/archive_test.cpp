@@ -11,6 +11,7 @@
 #include "core/io/memory_input_stream.h"
 #include "core/resources/archive_fixture.h"
 #include "core/resources/archive_format.h"
+#include "core/resources/data_blob.h"
 #include "core/resources/resource_id.h"
 #include "pack/writers/archive_writer.h"
 #include "pack/writers/bank_writer.h"
@@ -22,8 +23,6 @@ using pack::ArchiveWriter;
 using pack::BankWriter;
 using pack::EntryLayout;
 using pack::IdTableForm;
-
-constexpr std::uint32_t kBlobType = 0x374f8659;
 
 constexpr std::uint32_t bankedId(std::uint32_t bank, std::uint32_t index) {
     return RES_ID_BANKED | bank << RES_ID_SUBCLASS_SHIFT | index;
@@ -250,11 +249,12 @@ TEST_F(ArchiveTest, ReadsEveryEntryFormFromTheWriter) {
         SCOPED_TRACE(testing::Message() << "ranges " << (c.form == IdTableForm::Ranges) << " compressed "
                                         << c.layout.compressed << " header " << c.layout.headerLength);
         ArchiveWriter writer;
-        for (const auto& [id, data] : entries) ASSERT_TRUE(writer.add(id, kBlobType + id, data, c.layout));
+        for (const auto& [id, data] : entries)
+            ASSERT_TRUE(writer.add(id, TYPE_DATA_BLOB + id, data, c.layout));
         ASSERT_TRUE(openArchive(writer.build(c.form)));
         for (const auto& [id, data] : entries) {
             EXPECT_EQ(read(id), data) << "id " << id;
-            EXPECT_EQ(m_archive.entryType(id), kBlobType + id);
+            EXPECT_EQ(m_archive.entryType(id), TYPE_DATA_BLOB + id);
         }
         EXPECT_FALSE(read(5).opened);
         EXPECT_FALSE(read(42).opened);
@@ -265,7 +265,7 @@ TEST_F(ArchiveTest, RangesMapIdsToEntriesFromTheirFirst) {
     ArchiveWriter writer;
     // Seven entries on their own ranges, then the range {100, 3, entry 7}.
     for (std::uint32_t id : {1, 3, 5, 7, 9, 11, 13, 100, 101, 102})
-        ASSERT_TRUE(writer.add(id, kBlobType, ascii("e")));
+        ASSERT_TRUE(writer.add(id, TYPE_DATA_BLOB, ascii("e")));
     ASSERT_TRUE(openArchive(writer.build(IdTableForm::Ranges)));
     EXPECT_EQ(m_archive.indexOf(100), 7);
     EXPECT_EQ(m_archive.indexOf(101), 8);
@@ -292,12 +292,12 @@ TEST_F(ArchiveTest, ReadsBanksOfEveryLayout) {
             BankWriter bank;
             ASSERT_TRUE(bank.add(10, TYPE_STRING, utf16(u"ten")));
             ASSERT_TRUE(bank.add(11, RES_TYPE_UTF8_STRING, ascii("eleven"), 7));
-            ASSERT_TRUE(bank.add(12, kBlobType, Bytes(3000, 0x5A)));
+            ASSERT_TRUE(bank.add(12, TYPE_DATA_BLOB, Bytes(3000, 0x5A)));
             const std::optional<Bytes> built = bank.build(flags);
             ASSERT_TRUE(built.has_value());
             ArchiveWriter writer;
             ASSERT_TRUE(writer.add(kBank, TYPE_RESOURCE_BANK, *built, {compressed, 4}));
-            ASSERT_TRUE(writer.add(5, kBlobType, ascii("plain")));
+            ASSERT_TRUE(writer.add(5, TYPE_DATA_BLOB, ascii("plain")));
             ASSERT_TRUE(openArchive(writer.build()));
             m_archive.setBanks(banks, 2);
 
@@ -321,7 +321,7 @@ TEST_F(ArchiveTest, ReadsBanksOfEveryLayout) {
 
 TEST(ResourceBankTest, HeldInMemoryFindsItemsInItsData) {
     BankWriter writer;
-    ASSERT_TRUE(writer.add(3, kBlobType, ascii("abc"), 6));
+    ASSERT_TRUE(writer.add(3, TYPE_DATA_BLOB, ascii("abc"), 6));
     ASSERT_TRUE(writer.add(8, TYPE_STRING, Bytes{'h', 0, 'i', 0}));
     const std::optional<Bytes> built = writer.build(BANK_FLAG_TYPES);
     ASSERT_TRUE(built.has_value());

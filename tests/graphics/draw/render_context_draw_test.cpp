@@ -12,6 +12,7 @@
 
 #include "app/resource_types.h"
 #include "core/resources/archive.h"
+#include "core/resources/data_blob.h"
 #include "core/resources/resource_id.h"
 #include "core/resources/resource_manager.h"
 #include "graphics/display/display_fixture.h"
@@ -28,7 +29,6 @@ namespace {
 
 using namespace raster_fixture;
 
-constexpr std::uint32_t INDEX_TYPE = 0x374f8659;
 constexpr std::int32_t ONE = 0x10000;
 constexpr std::int32_t DEGREES = 0x10000;
 
@@ -59,7 +59,7 @@ protected:
     // The three sets, each with its r5g6b5 record and its 256-colour one, as the renderer loads them.
     static pack::Bytes spanArchive() {
         pack::ArchiveWriter writer;
-        writer.add(RES_INDEX_TABLE, INDEX_TYPE, pack::indexResource(pack::IndexTable{}).value());
+        writer.add(RES_INDEX_TABLE, TYPE_DATA_BLOB, pack::indexResource(pack::IndexTable{}).value());
         for (const span_fixture::ProgramInfo& info : span_fixture::PROGRAMS) {
             writer.add(info.setId, TYPE_SPAN_PROGRAM_SET, pack::Bytes(3, 0));
             writer.add(info.recordId, RES_TYPE_SPAN_PROGRAM, span_fixture::recordOf(info));

@@ -12,9 +12,11 @@
 
 #include "app/resource_types.h"
 #include "core/resources/archive.h"
+#include "core/resources/data_blob.h"
 #include "core/resources/resource_id.h"
 #include "core/resources/resource_manager.h"
 #include "graphics/codecs/bmp_image.h"
+#include "graphics/codecs/image_decoder.h"
 #include "graphics/codecs/image_fixture.h"
 #include "graphics/codecs/palette.h"
 #include "graphics/pixels/surface_fixture.h"
@@ -27,7 +29,6 @@ using pack::ImageAttribute;
 
 namespace {
 
-constexpr std::uint32_t kIndexType = 0x374f8659;
 constexpr std::uint32_t kPng = 2000;
 constexpr std::uint32_t kPalettePng = 2001;
 constexpr std::uint32_t kBmp = 2002;
@@ -71,10 +72,10 @@ protected:
     Bytes archive() {
         pack::IndexTable table;
         pack::ArchiveWriter writer;
-        writer.add(RES_INDEX_TABLE, kIndexType, pack::indexResource(table).value());
-        writer.add(kPng, pack::IMAGE_DATA_PNG, rgbPng(m_art, false));
-        writer.add(kPalettePng, pack::IMAGE_DATA_PNG, palettePng(m_indexed, 8), {true});
-        writer.add(kBmp, pack::IMAGE_DATA_BMP, indexedBmp(m_indexed, 8));
+        writer.add(RES_INDEX_TABLE, TYPE_DATA_BLOB, pack::indexResource(table).value());
+        writer.add(kPng, RES_TYPE_PNG, rgbPng(m_art, false));
+        writer.add(kPalettePng, RES_TYPE_PNG, palettePng(m_indexed, 8), {true});
+        writer.add(kBmp, RES_TYPE_BMP, indexedBmp(m_indexed, 8));
         Bytes raw;
         for (std::uint32_t i = 0; i < 16; ++i) pack::putU32(raw, 0x00010203 * i);
         writer.add(kRawPalette, RES_TYPE_PALETTE_RAW, raw);
@@ -217,7 +218,7 @@ TEST_F(ImageResourceTest, TypesAndEntriesThatMakeNoSurfaceFail) {
     const Bytes list = pack::imageAttributeList({{{pack::IMAGE_KEY_WIDTH, 2}, {pack::IMAGE_KEY_HEIGHT, 2}}});
     ImageBytes bytes(list);
     SoftwareSurface surface;
-    EXPECT_FALSE(surface.load(bytes.stream(), pack::IMAGE_DATA_PNG));
+    EXPECT_FALSE(surface.load(bytes.stream(), RES_TYPE_PNG));
     ImageBytes empty({});
     EXPECT_FALSE(surface.load(empty.stream(), RES_TYPE_SURFACE_SW_0));
     EXPECT_FALSE(surface.load(nullptr, RES_TYPE_SURFACE_SW_0));
@@ -263,8 +264,8 @@ TEST_F(ImageResourceTest, TheTableMakesTheImageClasses) {
         }
     }
     EXPECT_FALSE(resolveImageType(RES_TYPE_SURFACE_AUTO_0, 3));
-    EXPECT_FALSE(resolveImageType(pack::IMAGE_DATA_PNG, SURFACE_KIND_SOFTWARE));
-    EXPECT_EQ(createResource(pack::IMAGE_DATA_PNG), nullptr) << "PNG data is read by surfaces only";
+    EXPECT_FALSE(resolveImageType(RES_TYPE_PNG, SURFACE_KIND_SOFTWARE));
+    EXPECT_EQ(createResource(RES_TYPE_PNG), nullptr) << "PNG data is read by surfaces only";
 
     // createSurface makes software image surfaces only.
     EXPECT_NE(createSurface(SURFACE_KIND_SOFTWARE, SURFACE_USAGE_IMAGE, 0), nullptr);

@@ -13,6 +13,8 @@
 #include "core/resources/data_blob.h"
 #include "core/resources/resource_id.h"
 #include "core/resources/resource_manager.h"
+#include "graphics/codecs/image_decoder.h"
+#include "graphics/pixels/surface.h"
 #include "graphics/pixels/surface_fixture.h"
 #include "graphics/pixels/surface_resource.h"
 #include "graphics/text/font_registry.h"
@@ -102,8 +104,8 @@ protected:
             if (!font.metrics.empty())
                 writer.add(resIdIndex(FONT_TABLE[i].metricsId), TYPE_DATA_BLOB, font.metrics);
             if (!font.sheetList.empty())
-                writer.add(FONT_TABLE[i].sheetId, pack::IMAGE_TYPE_AUTOMATIC, font.sheetList);
-            if (!font.sheetPng.empty()) writer.add(kSheetPngIds[i], pack::IMAGE_DATA_PNG, font.sheetPng);
+                writer.add(FONT_TABLE[i].sheetId, RES_TYPE_SURFACE_AUTO_0, font.sheetList);
+            if (!font.sheetPng.empty()) writer.add(kSheetPngIds[i], RES_TYPE_PNG, font.sheetPng);
         }
         return openArchiveBytes(writer.build());
     }

@@ -1,5 +1,6 @@
 // Writes the entries of an image: its attribute list, and its PNG (through libpng's own writer) or
-// BMP data. An image is two entries, the list naming the data's id under key 14.
+// BMP data. An image is two entries, the list naming the data's id under key 14; their resource
+// types are the program's own (graphics/pixels/surface.h, graphics/codecs/image_decoder.h).
 #pragma once
 
 #include <cstdint>
@@ -38,11 +39,6 @@ inline constexpr std::uint32_t IMAGE_MAX_ATTRIBUTES = 12;
 inline constexpr std::uint32_t IMAGE_MAX_ORIENTATION = 6;
 // Orientation v turns the axes when v + 1 has this bit.
 inline constexpr std::uint32_t IMAGE_ORIENTATION_TRANSPOSES = 0x4;
-
-// Resource types of the entries.
-inline constexpr std::uint32_t IMAGE_TYPE_AUTOMATIC = 0xfc31810d;  // the program picks the surface kind
-inline constexpr std::uint32_t IMAGE_DATA_PNG = 0xb7178678;
-inline constexpr std::uint32_t IMAGE_DATA_BMP = 0xb717945f;
 
 struct ImageAttribute {
     std::uint32_t key = 0;

@@ -1,0 +1,28 @@
+#include "pack/kinds/kinds.h"
+
+namespace pack {
+
+namespace {
+
+struct Kind {
+    std::string_view name;
+    Packer pack;
+};
+
+// The names content/archive.yaml gives the kinds.
+constexpr Kind kKinds[] = {
+    {"font", packFont},        {"image", packImage},           {"index", packIndex},
+    {"png", packPng},          {"properties", packProperties}, {"span_program", packSpanProgram},
+    {"span_set", packSpanSet}, {"texts", packTexts},           {"tune", packTune},
+};
+
+}  // namespace
+
+Packer findPacker(std::string_view kind) {
+    for (const Kind& row : kKinds) {
+        if (row.name == kind) return row.pack;
+    }
+    return nullptr;
+}
+
+}  // namespace pack
