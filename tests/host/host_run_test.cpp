@@ -9,6 +9,7 @@
 #include "core/runtime/event_codes.h"
 #include "core/runtime/game_app.h"
 #include "host/mobile_application.h"
+#include "platform/virtual_keys.h"
 #include "support/fake_platform.h"
 #include "support/fake_window.h"
 
@@ -91,8 +92,8 @@ TEST_F(HostRun, AFailedStartEndsWithOneAndSaysWhichFile) {
 TEST_F(HostRun, RunsFromStartToExit) {
     watch();
     m_window.thenTimer();
-    m_window.thenMessage(FakeWindow::key(MessageKind::KeyDown, 0x26));
-    m_window.thenMessage(FakeWindow::key(MessageKind::KeyUp, 0x26));
+    m_window.thenMessage(FakeWindow::key(MessageKind::KeyDown, platform::kVkUp));
+    m_window.thenMessage(FakeWindow::key(MessageKind::KeyUp, platform::kVkUp));
     m_window.thenTimer();
     m_window.thenMessage(FakeWindow::of(MessageKind::Close));
     EXPECT_EQ(WinMain(), 0);
