@@ -22,15 +22,7 @@ cd "$work/elsewhere"
 
 "$folder/tessak" 2>"$work/first.err" &
 program_pid=$!
-window=""
-# Generous waits: under the sanitizers on a busy machine a start can take several seconds.
-for _ in $(seq 300); do
-    window=$(xdotool search --name '^Tessak$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended at start: $(cat "$work/first.err")"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled Tessak"
+wait_for_window Tessak "$work/first.err"
 geometry=$(xwininfo -id "$window")
 grep -q "Width: 480" <<<"$geometry" || fail "window width: $geometry"
 grep -q "Height: 640" <<<"$geometry" || fail "window height: $geometry"
