@@ -49,3 +49,19 @@ wait_for_end() {
     set -e
     program_pid=""
 }
+
+# press_end_key presses F4 (the End key) in the program_pid's window, again each second until the
+# program has ended, so that a press that arrives before the window takes keys is not the end of
+# the test; then sets status as wait_for_end does, and fails when the program outlived the presses.
+press_end_key() {
+    xdotool windowfocus "$window" 2>/dev/null || true
+    for _ in $(seq 30); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        xdotool key --window "$window" F4 2>/dev/null || true
+        for _ in $(seq 10); do
+            kill -0 "$program_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+    done
+    wait_for_end 1
+}

@@ -35,24 +35,8 @@ set -e
 [ "$second" -eq 0 ] || fail "second start ended with $second: $(cat "$work/second.err")"
 kill -0 "$program_pid" 2>/dev/null || fail "the first instance ended when the second started"
 
-# The key goes to the window itself, again each second until the program has ended, so that a
-# press that arrives before the window takes keys is not the end of the test.
-xdotool windowfocus "$window" 2>/dev/null || true
-set +e
-for _ in $(seq 30); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    xdotool key --window "$window" F4 2>/dev/null
-    for _ in $(seq 10); do
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-done
-kill -0 "$program_pid" 2>/dev/null && kill "$program_pid"
-wait "$program_pid"
-first=$?
-set -e
-program_pid=""
-[ "$first" -eq 0 ] || fail "F4 ended the program with $first: $(cat "$work/first.err")"
+press_end_key
+[ "$status" -eq 0 ] || fail "F4 ended the program with $status: $(cat "$work/first.err")"
 
 rm "$folder/tessak.big"
 set +e
