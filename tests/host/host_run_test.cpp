@@ -61,9 +61,15 @@ protected:
 
 HostRun* HostRun::s_self = nullptr;
 
-TEST_F(HostRun, ASecondStartOnlyRaisesTheFirst) {
-    m_window.m_otherInstanceRunning = true;
+TEST_F(HostRun, ASecondStartOnlyRaisesTheFirstAndFailsWhenItDoesNotAnswer) {
+    m_window.m_instanceCheck = platform::InstanceCheck::OtherRaised;
     EXPECT_EQ(WinMain(), 0);
+    EXPECT_TRUE(m_window.m_errors.empty());
+
+    m_window.m_instanceCheck = platform::InstanceCheck::OtherSilent;
+    EXPECT_EQ(WinMain(), 1);
+    EXPECT_EQ(m_window.m_errors,
+              std::vector<std::u16string>{u"Tessak: Another instance is running but does not answer"});
     EXPECT_FALSE(m_window.m_registered);
     EXPECT_FALSE(m_window.m_created);
 }

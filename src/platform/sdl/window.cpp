@@ -166,11 +166,11 @@ SdlWindow::~SdlWindow() {
     unregisterClass();
 }
 
-bool SdlWindow::raiseRunningInstance(const std::u16string& title) {
-    bool otherRunning = false;
+InstanceCheck SdlWindow::raiseRunningInstance(const std::u16string& title) {
+    InstanceCheck check = InstanceCheck::Alone;
     m_instance = InstanceLock::acquire(
-        toUtf8(title), [] { pushUserEvent(UserEvent::Raise); }, otherRunning);
-    return otherRunning;
+        toUtf8(title), [] { pushUserEvent(UserEvent::Raise); }, check);
+    return check;
 }
 
 bool SdlWindow::registerClass(const std::u16string& name) {
