@@ -3,20 +3,16 @@
 #include "core/runtime/device.h"
 #include "core/runtime/event_codes.h"
 #include "host/mobile_application.h"
+#include "platform/virtual_keys.h"
 
 namespace {
 
-// Virtual keys the host treats on its own.
-constexpr std::uint32_t kVkEnd = 0x73;
-constexpr std::uint32_t kVkNumpadFirst = 0x60;
-constexpr std::uint32_t kVkNumpadLast = 0x69;
+using namespace platform;
+
 // Keys without a game key of their own travel as their own number: tab, line feed, pause and the
 // printable range (letters, punctuation, the numeric pad when it is enabled).
-constexpr std::uint32_t kVkTab = 0x09;
-constexpr std::uint32_t kVkLineFeed = 0x0A;
-constexpr std::uint32_t kVkPause = 0x13;
-constexpr std::uint32_t kVkPassFirst = 0x20;
-constexpr std::uint32_t kVkPassLast = 0x7F;
+constexpr std::uint32_t kVkPassFirst = kVkSpace;
+constexpr std::uint32_t kVkPassLast = kVkF16;
 constexpr std::uint32_t kVkKeyMask = 0xFFFF;
 
 struct BuiltInKey {
@@ -25,32 +21,22 @@ struct BuiltInKey {
 };
 
 constexpr BuiltInKey kBuiltInKeys[] = {
-    {0x08, GAME_KEY_BACK},
-    {0x1B, GAME_KEY_BACK},
-    {0x0D, GAME_KEY_SELECT},
-    {0x25, GAME_KEY_LEFT},
-    {0x26, GAME_KEY_UP},
-    {0x27, GAME_KEY_RIGHT},
-    {0x28, GAME_KEY_DOWN},
-    {0x30, GAME_KEY_0},
-    {0x31, GAME_KEY_1},
-    {0x32, GAME_KEY_2},
-    {0x33, GAME_KEY_3},
-    {0x34, GAME_KEY_4},
-    {0x35, GAME_KEY_5},
-    {0x36, GAME_KEY_6},
-    {0x37, GAME_KEY_7},
-    {0x38, GAME_KEY_8},
-    {0x39, GAME_KEY_9},
-    {0x70, GAME_KEY_SOFTKEY_LEFT},
-    {0x71, GAME_KEY_SOFTKEY_RIGHT},
-    {0x72, GAME_KEY_TALK},
+    {kVkBack, GAME_KEY_BACK},
+    {kVkEscape, GAME_KEY_BACK},
+    {kVkReturn, GAME_KEY_SELECT},
+    {kVkLeft, GAME_KEY_LEFT},
+    {kVkUp, GAME_KEY_UP},
+    {kVkRight, GAME_KEY_RIGHT},
+    {kVkDown, GAME_KEY_DOWN},
+    {kVkSoftKeyLeft, GAME_KEY_SOFTKEY_LEFT},
+    {kVkSoftKeyRight, GAME_KEY_SOFTKEY_RIGHT},
+    {kVkTalk, GAME_KEY_TALK},
     {kVkEnd, GAME_KEY_END},
-    {0x75, GAME_KEY_VOLUME_UP},
-    {0x76, GAME_KEY_VOLUME_DOWN},
-    {0x77, GAME_KEY_STAR},
-    {0x78, GAME_KEY_POUND},
-    {0x81, GAME_KEY_POWER},
+    {kVkVolumeUp, GAME_KEY_VOLUME_UP},
+    {kVkVolumeDown, GAME_KEY_VOLUME_DOWN},
+    {kVkStar, GAME_KEY_STAR},
+    {kVkPound, GAME_KEY_POUND},
+    {kVkPower, GAME_KEY_POWER},
 };
 
 // A point as pointer events carry it: x in the low 16 bits, y in the high 16.
@@ -75,11 +61,13 @@ std::int32_t MobileApplication::mapKey(std::uint32_t virtualKey) const {
                 return entry.gameKey;
             }
         }
-        if (virtualKey >= kVkNumpadFirst && virtualKey <= kVkNumpadLast && !options->m_numpadEnabled)
-            return 0;
+        if (virtualKey >= kVkNumpad0 && virtualKey <= kVkNumpad9 && !options->m_numpadEnabled) return 0;
     }
     for (const BuiltInKey& key : kBuiltInKeys) {
         if (key.virtualKey == virtualKey) return key.gameKey;
+    }
+    if (virtualKey >= kVkDigit0 && virtualKey <= kVkDigit9) {
+        return GAME_KEY_0 + static_cast<std::int32_t>(virtualKey - kVkDigit0);
     }
     if (virtualKey == kVkTab || virtualKey == kVkLineFeed || virtualKey == kVkPause ||
         (virtualKey >= kVkPassFirst && virtualKey <= kVkPassLast)) {

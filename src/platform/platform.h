@@ -38,7 +38,8 @@ public:
     // Full path of the running program, "\" separated. A path that does not start with "\" names
     // a file in the program's folder, whatever the working directory.
     virtual std::u16string modulePath() = 0;
-    // kClosed when the file cannot be opened as asked; only plain files open, never folders.
+    // kClosed when the file cannot be opened as asked; only plain files open, never folders, FIFOs
+    // or devices, and an open never waits for one of those.
     virtual Handle open(const std::u16string& path, OpenMode mode) = 0;
     virtual void close(Handle file) = 0;
     virtual std::uint32_t read(Handle file, void* buffer, std::uint32_t n) = 0;

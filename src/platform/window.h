@@ -67,6 +67,13 @@ public:
     virtual bool read(std::uint32_t& flags) = 0;
 };
 
+// What the single-instance check found.
+enum class InstanceCheck : std::uint8_t {
+    Alone,        // no other instance runs: this one goes on, and holds the rule while it runs
+    OtherRaised,  // another instance answered and has been brought to the front
+    OtherSilent,  // another instance holds the rule but neither answered nor let go in time
+};
+
 class Window {
 public:
     // Runs on the timer's own thread: it may only post a message.
@@ -79,9 +86,10 @@ public:
 
     virtual ~Window() = default;
 
-    // True when another instance of the program already has a window of this class and title; that
-    // window has then been brought to the front.
-    virtual bool raiseRunningInstance(const std::u16string& title) = 0;
+    // Looks for another instance of the program with a window of this class and title, and asks it
+    // to come to the front. An instance that does not answer (one that is still going away) is
+    // waited for, for a bounded time, and this one takes over once it has gone.
+    virtual InstanceCheck raiseRunningInstance(const std::u16string& title) = 0;
     // Prepares the window system for windows of the class; false when it cannot.
     virtual bool registerClass(const std::u16string& name) = 0;
     virtual void unregisterClass() = 0;

@@ -103,7 +103,7 @@ public:
         return more;
     }
 
-    bool raiseRunningInstance(const std::u16string& title) override {
+    platform::InstanceCheck raiseRunningInstance(const std::u16string& title) override {
         return m_window.raiseRunningInstance(title);
     }
     bool registerClass(const std::u16string& name) override { return m_window.registerClass(name); }

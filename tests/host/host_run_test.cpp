@@ -9,6 +9,7 @@
 #include "core/runtime/event.h"
 #include "core/runtime/event_codes.h"
 #include "host/mobile_application.h"
+#include "platform/virtual_keys.h"
 #include "support/fake_platform.h"
 #include "support/fake_window.h"
 
@@ -60,9 +61,15 @@ protected:
 
 HostRun* HostRun::s_self = nullptr;
 
-TEST_F(HostRun, ASecondStartOnlyRaisesTheFirst) {
-    m_window.m_otherInstanceRunning = true;
+TEST_F(HostRun, ASecondStartOnlyRaisesTheFirstAndFailsWhenItDoesNotAnswer) {
+    m_window.m_instanceCheck = platform::InstanceCheck::OtherRaised;
     EXPECT_EQ(WinMain(), 0);
+    EXPECT_TRUE(m_window.m_errors.empty());
+
+    m_window.m_instanceCheck = platform::InstanceCheck::OtherSilent;
+    EXPECT_EQ(WinMain(), 1);
+    EXPECT_EQ(m_window.m_errors,
+              std::vector<std::u16string>{u"Tessak: Another instance is running but does not answer"});
     EXPECT_FALSE(m_window.m_registered);
     EXPECT_FALSE(m_window.m_created);
 }
@@ -91,8 +98,8 @@ TEST_F(HostRun, AFailedStartEndsWithOneAndSaysWhichFile) {
 TEST_F(HostRun, RunsFromStartToExit) {
     watch();
     m_window.thenTimer();
-    m_window.thenMessage(FakeWindow::key(MessageKind::KeyDown, 0x26));
-    m_window.thenMessage(FakeWindow::key(MessageKind::KeyUp, 0x26));
+    m_window.thenMessage(FakeWindow::key(MessageKind::KeyDown, platform::kVkUp));
+    m_window.thenMessage(FakeWindow::key(MessageKind::KeyUp, platform::kVkUp));
     m_window.thenTimer();
     m_window.thenMessage(FakeWindow::of(MessageKind::Close));
     EXPECT_EQ(WinMain(), 0);

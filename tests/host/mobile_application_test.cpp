@@ -9,6 +9,7 @@
 #include "core/runtime/device.h"
 #include "core/runtime/event.h"
 #include "core/runtime/event_codes.h"
+#include "platform/virtual_keys.h"
 #include "support/fake_platform.h"
 #include "support/fake_window.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 using platform::ActivationState;
 using platform::MessageKind;
+using namespace platform;
 
 std::vector<HostEvent> queued(const MobileApplication& app) {
     std::vector<HostEvent> events;
@@ -58,35 +60,35 @@ struct KeyCase {
 
 TEST_F(HostMessages, VirtualKeysMapToGameKeys) {
     const KeyCase cases[] = {
-        {0x08, true, GAME_KEY_BACK},
-        {0x1B, true, GAME_KEY_BACK},
-        {0x0D, true, GAME_KEY_SELECT},
-        {0x25, true, GAME_KEY_LEFT},
-        {0x26, true, GAME_KEY_UP},
-        {0x27, true, GAME_KEY_RIGHT},
-        {0x28, true, GAME_KEY_DOWN},
-        {0x30, true, GAME_KEY_0},
-        {0x35, true, GAME_KEY_5},
-        {0x39, true, GAME_KEY_9},
-        {0x70, true, GAME_KEY_SOFTKEY_LEFT},
-        {0x71, true, GAME_KEY_SOFTKEY_RIGHT},
-        {0x72, true, GAME_KEY_TALK},
-        {0x73, true, GAME_KEY_END},
-        {0x75, true, GAME_KEY_VOLUME_UP},
-        {0x76, true, GAME_KEY_VOLUME_DOWN},
-        {0x77, true, GAME_KEY_STAR},
-        {0x78, true, GAME_KEY_POUND},
-        {0x81, true, GAME_KEY_POWER},
+        {kVkBack, true, GAME_KEY_BACK},
+        {kVkEscape, true, GAME_KEY_BACK},
+        {kVkReturn, true, GAME_KEY_SELECT},
+        {kVkLeft, true, GAME_KEY_LEFT},
+        {kVkUp, true, GAME_KEY_UP},
+        {kVkRight, true, GAME_KEY_RIGHT},
+        {kVkDown, true, GAME_KEY_DOWN},
+        {kVkDigit0, true, GAME_KEY_0},
+        {kVkDigit0 + 5, true, GAME_KEY_5},
+        {kVkDigit9, true, GAME_KEY_9},
+        {kVkSoftKeyLeft, true, GAME_KEY_SOFTKEY_LEFT},
+        {kVkSoftKeyRight, true, GAME_KEY_SOFTKEY_RIGHT},
+        {kVkTalk, true, GAME_KEY_TALK},
+        {kVkEnd, true, GAME_KEY_END},
+        {kVkVolumeUp, true, GAME_KEY_VOLUME_UP},
+        {kVkVolumeDown, true, GAME_KEY_VOLUME_DOWN},
+        {kVkStar, true, GAME_KEY_STAR},
+        {kVkPound, true, GAME_KEY_POUND},
+        {kVkPower, true, GAME_KEY_POWER},
         // Keys without a game key of their own pass as their own number, or not at all.
-        {0x41, true, 0x41},
+        {kVkLetterA, true, kVkLetterA},
         {0x5A, true, 0x5A},
-        {0x09, true, 0x09},
-        {0x0A, true, 0x0A},
-        {0x13, true, 0x13},
-        {0x20, true, 0x20},
+        {kVkTab, true, kVkTab},
+        {kVkLineFeed, true, kVkLineFeed},
+        {kVkPause, true, kVkPause},
+        {kVkSpace, true, kVkSpace},
         {0x74, true, 0x74},
         {0x79, true, 0x79},
-        {0x7F, true, 0x7F},
+        {kVkF16, true, kVkF16},
         {0x0C, true, 0},
         {0x1F, true, 0},
         {0x80, true, 0},
@@ -94,8 +96,8 @@ TEST_F(HostMessages, VirtualKeysMapToGameKeys) {
         // The numeric pad passes only while enabled.
         {0x64, true, 0x64},
         {0x64, false, 0},
-        {0x60, false, 0},
-        {0x69, false, 0},
+        {kVkNumpad0, false, 0},
+        {kVkNumpad9, false, 0},
         {0x6A, false, 0x6A},
     };
     for (const KeyCase& c : cases) {
@@ -106,24 +108,24 @@ TEST_F(HostMessages, VirtualKeysMapToGameKeys) {
 
 TEST_F(HostMessages, TheDeviceKeyMapComesFirst) {
     m_game->m_deviceOptions.m_keyMap = std::make_unique<KeyMapEntry[]>(3);
-    m_game->m_deviceOptions.m_keyMap[0] = {0x70, GAME_KEY_SELECT};
+    m_game->m_deviceOptions.m_keyMap[0] = {kVkSoftKeyLeft, GAME_KEY_SELECT};
     // An entry without a game key swallows its key; only the first entry of a key counts.
-    m_game->m_deviceOptions.m_keyMap[1] = {0x41, 0};
-    m_game->m_deviceOptions.m_keyMap[2] = {0x70, GAME_KEY_BACK};
+    m_game->m_deviceOptions.m_keyMap[1] = {kVkLetterA, 0};
+    m_game->m_deviceOptions.m_keyMap[2] = {kVkSoftKeyLeft, GAME_KEY_BACK};
     m_game->m_deviceOptions.m_keyMapCount = 3;
-    EXPECT_EQ(m_app.mapKey(0x70), GAME_KEY_SELECT);
-    EXPECT_EQ(m_app.mapKey(0x41), 0);
-    EXPECT_EQ(m_app.mapKey(0x71), GAME_KEY_SOFTKEY_RIGHT);
+    EXPECT_EQ(m_app.mapKey(kVkSoftKeyLeft), GAME_KEY_SELECT);
+    EXPECT_EQ(m_app.mapKey(kVkLetterA), 0);
+    EXPECT_EQ(m_app.mapKey(kVkSoftKeyRight), GAME_KEY_SOFTKEY_RIGHT);
 }
 
 TEST_F(HostMessages, AHeldKeyIsPressedOnceAndBackOnlyAtItsRelease) {
-    press(0x26);
-    send(FakeWindow::key(MessageKind::KeyDown, 0x26, true));
-    send(FakeWindow::key(MessageKind::KeyDown, 0x26, true));
-    release(0x26);
-    press(0x1B);
+    press(kVkUp);
+    send(FakeWindow::key(MessageKind::KeyDown, kVkUp, true));
+    send(FakeWindow::key(MessageKind::KeyDown, kVkUp, true));
+    release(kVkUp);
+    press(kVkEscape);
     EXPECT_EQ(m_app.m_events.count(), 2);
-    release(0x1B);
+    release(kVkEscape);
     press(0x0C);
     release(0x0C);
     EXPECT_EQ(
@@ -133,8 +135,8 @@ TEST_F(HostMessages, AHeldKeyIsPressedOnceAndBackOnlyAtItsRelease) {
     EXPECT_EQ(m_window.m_quitsPosted, 0);
 
     // Releasing the End key quits, and its release is still queued for the last flush.
-    press(0x73);
-    release(0x73);
+    press(kVkEnd);
+    release(kVkEnd);
     EXPECT_EQ(m_window.m_quitsPosted, 1);
     EXPECT_EQ(queued(m_app).back(), (HostEvent{EVENT_KEY_UP, GAME_KEY_END, 0}));
 }

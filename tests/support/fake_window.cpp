@@ -28,8 +28,8 @@ FakeWindow::~FakeWindow() {
     if (platform::current().window == this) platform::current().window = m_previous;
 }
 
-bool FakeWindow::raiseRunningInstance(const std::u16string& /*title*/) {
-    return m_otherInstanceRunning;
+platform::InstanceCheck FakeWindow::raiseRunningInstance(const std::u16string& /*title*/) {
+    return m_instanceCheck;
 }
 
 bool FakeWindow::registerClass(const std::u16string& /*name*/) {

@@ -23,7 +23,7 @@ public:
     FakeWindow(const FakeWindow&) = delete;
     FakeWindow& operator=(const FakeWindow&) = delete;
 
-    bool raiseRunningInstance(const std::u16string& title) override;
+    platform::InstanceCheck raiseRunningInstance(const std::u16string& title) override;
     bool registerClass(const std::u16string& name) override;
     void unregisterClass() override { m_registered = false; }
     Size screenSize() override { return m_screen; }
@@ -58,7 +58,7 @@ public:
     static platform::WindowMessage app(std::uint32_t code, std::uint32_t param = 0);
 
     // Failures on demand, and what another running instance would answer.
-    bool m_otherInstanceRunning = false;
+    platform::InstanceCheck m_instanceCheck = platform::InstanceCheck::Alone;
     bool m_failRegister = false;
     bool m_failCreate = false;
     Size m_screen{480, 640};

@@ -8,7 +8,8 @@ work=$(mktemp -d)
 program_pid=""
 xvfb_pid=""
 cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    # A program still running here has failed its test already, and may be deaf to SIGTERM.
+    [ -n "$program_pid" ] && kill -KILL "$program_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }

@@ -18,3 +18,50 @@ start_display() {
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     export SDL_AUDIODRIVER=dummy
 }
+
+# wait_for_window TITLE ERR sets window to the id of the program_pid's window titled TITLE, and
+# fails when the program ends first (with what it wrote to ERR) or shows no such window in time.
+wait_for_window() {
+    local title=$1 err=$2
+    window=""
+    # Generous waits: under the sanitizers on a busy machine a start can take several seconds.
+    for _ in $(seq 300); do
+        window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n1 || true)
+        [ -n "$window" ] && return 0
+        kill -0 "$program_pid" 2>/dev/null || fail "the program ended at start: $(cat "$err")"
+        sleep 0.1
+    done
+    fail "no window titled $title"
+}
+
+# wait_for_end SECONDS sets status to program_pid's exit status, and fails when it is still
+# running after SECONDS.
+wait_for_end() {
+    local seconds=$1
+    for _ in $(seq $((seconds * 10))); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$program_pid" 2>/dev/null && fail "the program still runs after $seconds s"
+    set +e
+    wait "$program_pid"
+    status=$?
+    set -e
+    program_pid=""
+}
+
+# press_end_key presses F4 (the End key) in the program_pid's window, again each second until the
+# program has ended, so that a press that arrives before the window takes keys is not the end of
+# the test; then sets status as wait_for_end does, and fails when the program outlived the presses.
+press_end_key() {
+    xdotool windowfocus "$window" 2>/dev/null || true
+    for _ in $(seq 30); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        xdotool key --window "$window" F4 2>/dev/null || true
+        for _ in $(seq 10); do
+            kill -0 "$program_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+    done
+    wait_for_end 1
+}

@@ -22,15 +22,7 @@ cd "$work/elsewhere"
 
 "$folder/tessak" 2>"$work/first.err" &
 program_pid=$!
-window=""
-# Generous waits: under the sanitizers on a busy machine a start can take several seconds.
-for _ in $(seq 300); do
-    window=$(xdotool search --name '^Tessak$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended at start: $(cat "$work/first.err")"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled Tessak"
+wait_for_window Tessak "$work/first.err"
 geometry=$(xwininfo -id "$window")
 grep -q "Width: 480" <<<"$geometry" || fail "window width: $geometry"
 grep -q "Height: 640" <<<"$geometry" || fail "window height: $geometry"
@@ -43,24 +35,8 @@ set -e
 [ "$second" -eq 0 ] || fail "second start ended with $second: $(cat "$work/second.err")"
 kill -0 "$program_pid" 2>/dev/null || fail "the first instance ended when the second started"
 
-# The key goes to the window itself, again each second until the program has ended, so that a
-# press that arrives before the window takes keys is not the end of the test.
-xdotool windowfocus "$window" 2>/dev/null || true
-set +e
-for _ in $(seq 30); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    xdotool key --window "$window" F4 2>/dev/null
-    for _ in $(seq 10); do
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-done
-kill -0 "$program_pid" 2>/dev/null && kill "$program_pid"
-wait "$program_pid"
-first=$?
-set -e
-program_pid=""
-[ "$first" -eq 0 ] || fail "F4 ended the program with $first: $(cat "$work/first.err")"
+press_end_key
+[ "$status" -eq 0 ] || fail "F4 ended the program with $status: $(cat "$work/first.err")"
 
 rm "$folder/tessak.big"
 set +e

@@ -101,11 +101,15 @@ std::string PosixFiles::hostPath(const std::u16string& enginePath) const {
 Files::Handle PosixFiles::open(const std::u16string& path, OpenMode mode) {
     const int flags = openFlags(mode);
     if (flags < 0 || path.empty()) return kClosed;
-    const int fd = ::open(hostPath(path).c_str(), flags | O_CLOEXEC, kNewFileMode);
+    // A FIFO or a device in place of a file would hold a plain open until someone else opened its
+    // other end, with the window up and deaf to the keys; opened without waiting, it is refused.
+    const int fd = ::open(hostPath(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, kNewFileMode);
     if (fd < 0) return kClosed;
     // A folder opens for reading on POSIX; the engine's file calls know only plain files.
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int status = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || status < 0 ||
+        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return kClosed;
     }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -36,27 +37,85 @@ bool isHeadless(const char* driver) {
 enum class UserEvent : Sint32 { App, Quit, Raise, Paint };
 
 // The armed one-shot timers. SDL runs their callbacks on its timer thread, where a timer may fire
-// while the window's thread disarms it, so both sides go through this table under its lock, and
-// a timer fires only when it is still in the table.
+// while the window's thread disarms it, so both sides go through this table under its lock, a timer
+// fires only while it is still in the table, and its callback runs under the lock: once a timer is
+// out of the table, no callback of it runs or is still running.
 struct ArmedTimer {
     SDL_TimerID sdlId = 0;
     Window::TimerCallback callback = nullptr;
     void* user = nullptr;
 };
-std::mutex g_timerLock;
-std::map<std::uintptr_t, ArmedTimer> g_timers;
-std::uintptr_t g_lastTimerToken = 0;
+
+class TimerTable {
+public:
+    // The one table. SDL's timer thread outlives every object of ours, even while exit tears the
+    // program down from inside SDL (Xlib ends the process when the display's connection is lost), so
+    // the table is never freed, and every timer is disarmed at exit before anything it reaches is.
+    static TimerTable& instance() {
+        static TimerTable* const table = [] {
+            auto* created = new TimerTable();
+            std::atexit([] { instance().disarmAll(); });
+            return created;
+        }();
+        return *table;
+    }
+
+    // A new token for an armed timer; its SDL timer is attached once SDL has one.
+    std::uintptr_t reserve(Window::TimerCallback callback, void* user) {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        std::uintptr_t token = 0;
+        // Ids are never 0 and, in 32 bits, not reused while a timer of that id can still be armed.
+        do {
+            token = static_cast<std::uint32_t>(++m_lastToken);
+        } while (token == 0 || m_timers.count(token) != 0);
+        m_timers[token] = ArmedTimer{0, callback, user};
+        return token;
+    }
+
+    // A timer that fired before SDL answered has left the table already.
+    void attach(std::uintptr_t token, SDL_TimerID sdlId) {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        const auto armed = m_timers.find(token);
+        if (armed != m_timers.end()) armed->second.sdlId = sdlId;
+    }
+
+    void fire(std::uintptr_t token) {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        const auto found = m_timers.find(token);
+        if (found == m_timers.end()) return;
+        const ArmedTimer timer = found->second;
+        m_timers.erase(found);
+        timer.callback(timer.user);
+    }
+
+    // The SDL timer of a timer that had not fired, or 0.
+    SDL_TimerID disarm(std::uintptr_t token) {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        const auto armed = m_timers.find(token);
+        if (armed == m_timers.end()) return 0;
+        const SDL_TimerID sdlId = armed->second.sdlId;
+        m_timers.erase(armed);
+        return sdlId;
+    }
+
+    void disarmAll() {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        for (const auto& [token, timer] : m_timers) {
+            if (timer.sdlId != 0) SDL_RemoveTimer(timer.sdlId);
+        }
+        m_timers.clear();
+    }
+
+private:
+    TimerTable() = default;
+
+    std::mutex m_lock;
+    std::map<std::uintptr_t, ArmedTimer> m_timers;
+    std::uintptr_t m_lastToken = 0;
+};
 
 Uint32 fireTimer(Uint32 /*interval*/, void* param) {
-    ArmedTimer timer;
-    {
-        const std::lock_guard<std::mutex> guard(g_timerLock);
-        const auto found = g_timers.find(reinterpret_cast<std::uintptr_t>(param));
-        if (found == g_timers.end()) return 0;
-        timer = found->second;
-        g_timers.erase(found);
-    }
-    timer.callback(timer.user);
+    TimerTable::instance().fire(reinterpret_cast<std::uintptr_t>(param));
     return 0;  // one shot
 }
 
@@ -102,20 +161,16 @@ std::uint32_t buttonMask(Uint32 state) {
 SdlWindow::SdlWindow() = default;
 
 SdlWindow::~SdlWindow() {
-    {
-        const std::lock_guard<std::mutex> guard(g_timerLock);
-        for (const auto& [token, timer] : g_timers) SDL_RemoveTimer(timer.sdlId);
-        g_timers.clear();
-    }
+    TimerTable::instance().disarmAll();
     m_instance.reset();
     unregisterClass();
 }
 
-bool SdlWindow::raiseRunningInstance(const std::u16string& title) {
-    bool otherRunning = false;
+InstanceCheck SdlWindow::raiseRunningInstance(const std::u16string& title) {
+    InstanceCheck check = InstanceCheck::Alone;
     m_instance = InstanceLock::acquire(
-        toUtf8(title), [] { pushUserEvent(UserEvent::Raise); }, otherRunning);
-    return otherRunning;
+        toUtf8(title), [] { pushUserEvent(UserEvent::Raise); }, check);
+    return check;
 }
 
 bool SdlWindow::registerClass(const std::u16string& name) {
@@ -316,35 +371,19 @@ void SdlWindow::translateWindowEvent(const SDL_WindowEvent& event) {
 
 std::uint32_t SdlWindow::armTimer(std::uint32_t ms, TimerCallback callback, void* user) {
     if (!m_registered || callback == nullptr) return 0;
-    std::uintptr_t token = 0;
-    {
-        const std::lock_guard<std::mutex> guard(g_timerLock);
-        // Ids are never 0 and, in 32 bits, not reused while a timer of that id can still be armed.
-        do {
-            token = static_cast<std::uint32_t>(++g_lastTimerToken);
-        } while (token == 0 || g_timers.count(token) != 0);
-        g_timers[token] = ArmedTimer{0, callback, user};
-    }
+    TimerTable& timers = TimerTable::instance();
+    const std::uintptr_t token = timers.reserve(callback, user);
     const SDL_TimerID sdlId = SDL_AddTimer(ms, fireTimer, reinterpret_cast<void*>(token));
-    const std::lock_guard<std::mutex> guard(g_timerLock);
-    const auto armed = g_timers.find(token);
     if (sdlId == 0) {
-        if (armed != g_timers.end()) g_timers.erase(armed);
+        timers.disarm(token);
         return 0;
     }
-    if (armed != g_timers.end()) armed->second.sdlId = sdlId;
+    timers.attach(token, sdlId);
     return static_cast<std::uint32_t>(token);
 }
 
 void SdlWindow::killTimer(std::uint32_t id) {
-    SDL_TimerID sdlId = 0;
-    {
-        const std::lock_guard<std::mutex> guard(g_timerLock);
-        const auto armed = g_timers.find(id);
-        if (armed == g_timers.end()) return;
-        sdlId = armed->second.sdlId;
-        g_timers.erase(armed);
-    }
+    const SDL_TimerID sdlId = TimerTable::instance().disarm(id);
     if (sdlId != 0) SDL_RemoveTimer(sdlId);
 }
 

@@ -28,7 +28,7 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    bool raiseRunningInstance(const std::u16string& title) override;
+    InstanceCheck raiseRunningInstance(const std::u16string& title) override;
     bool registerClass(const std::u16string& name) override;
     void unregisterClass() override;
     Size screenSize() override;

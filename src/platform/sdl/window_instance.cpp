@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,9 +21,14 @@ constexpr mode_t kPrivateFolder = 0700;
 constexpr mode_t kPrivateFile = 0600;
 constexpr mode_t kOthersBits = 077;
 constexpr int kBacklog = 4;
-// How long the running instance waits for a caller's request byte before it drops the caller.
+// How long the running instance waits for a caller's request byte before it drops the caller, and
+// how long a caller waits for the answer: an instance that is alive answers at once.
 constexpr int kRequestWaitMs = 1000;
+constexpr std::chrono::milliseconds kAnswerWait{1000};
+// Between two tries at a lock whose holder did not answer.
+constexpr std::chrono::milliseconds kRetryPause{50};
 constexpr char kRaiseRequest = 'R';
+constexpr char kRaisedAnswer = 'A';
 
 // The per-user folder for the lock: the session's runtime folder, or else a folder of our own in
 // /tmp that must be a real folder, ours, and closed to everyone else.
@@ -47,23 +53,32 @@ bool socketAddress(const std::string& path, sockaddr_un& address) {
     return true;
 }
 
-void askHolderToRaise(const std::string& path) {
+// True only when the holder of the socket answered that it comes to the front. The socket may be
+// gone, or still there with nobody reading it, when its instance is going away.
+bool askHolderToRaise(const std::string& path, std::chrono::milliseconds answerWait) {
     sockaddr_un address{};
-    if (!socketAddress(path, address)) return;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return;
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-        const ssize_t sent = write(fd, &kRaiseRequest, 1);
-        (void)sent;  // an instance that went away meanwhile needs no raising
+    if (!socketAddress(path, address)) return false;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    bool answered = false;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        send(fd, &kRaiseRequest, 1, MSG_NOSIGNAL) == 1) {
+        pollfd answer = {fd, POLLIN, 0};
+        char byte = 0;
+        answered = poll(&answer, 1, static_cast<int>(answerWait.count())) > 0 && read(fd, &byte, 1) == 1 &&
+                   byte == kRaisedAnswer;
     }
     close(fd);
+    return answered;
 }
 
 }  // namespace
 
 std::unique_ptr<InstanceLock> InstanceLock::acquire(const std::string& name, std::function<void()> onRaise,
-                                                    bool& otherRunning) {
-    otherRunning = false;
+                                                    InstanceCheck& check,
+                                                    std::chrono::milliseconds holderWait) {
+    using Clock = std::chrono::steady_clock;
+    check = InstanceCheck::Alone;
     const std::optional<std::string> folder = lockFolder();
     if (!folder) return nullptr;
     const std::string lockPath = *folder + "/" + name + ".lock";
@@ -71,14 +86,27 @@ std::unique_ptr<InstanceLock> InstanceLock::acquire(const std::string& name, std
 
     const int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kPrivateFile);
     if (lockFd < 0) return nullptr;
-    if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
-        close(lockFd);
-        if (errno != EWOULDBLOCK) return nullptr;
-        otherRunning = true;
-        askHolderToRaise(socketPath);
-        return nullptr;
+    const Clock::time_point deadline = Clock::now() + holderWait;
+    for (;;) {
+        if (flock(lockFd, LOCK_EX | LOCK_NB) == 0) return hold(lockFd, socketPath, std::move(onRaise));
+        if (errno != EWOULDBLOCK) break;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (askHolderToRaise(socketPath, std::clamp(left, std::chrono::milliseconds(1), kAnswerWait))) {
+            check = InstanceCheck::OtherRaised;
+            break;
+        }
+        if (Clock::now() >= deadline) {
+            check = InstanceCheck::OtherSilent;
+            break;
+        }
+        std::this_thread::sleep_for(kRetryPause);
     }
+    close(lockFd);
+    return nullptr;
+}
 
+std::unique_ptr<InstanceLock> InstanceLock::hold(int lockFd, const std::string& socketPath,
+                                                 std::function<void()> onRaise) {
     std::unique_ptr<InstanceLock> lock(new InstanceLock());
     lock->m_lockFd = lockFd;
     lock->m_onRaise = std::move(onRaise);
@@ -115,6 +143,9 @@ void InstanceLock::listen() {
         char byte = 0;
         if (poll(&request, 1, kRequestWaitMs) > 0 && read(caller, &byte, 1) == 1 && byte == kRaiseRequest) {
             m_onRaise();
+            // A caller that gave up meanwhile takes over or fails on its own; it must not end us.
+            const ssize_t sent = send(caller, &kRaisedAnswer, 1, MSG_NOSIGNAL);
+            (void)sent;
         }
         close(caller);
     }

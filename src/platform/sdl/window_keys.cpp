@@ -5,26 +5,13 @@
 #include <cstdint>
 
 #include "platform/sdl/window.h"
+#include "platform/virtual_keys.h"
 
 namespace platform::sdl {
 namespace {
 
-// Virtual-key numbers of the handset's keys.
-constexpr std::uint32_t kVkBack = 0x08;
-constexpr std::uint32_t kVkTab = 0x09;
-constexpr std::uint32_t kVkReturn = 0x0D;
-constexpr std::uint32_t kVkEscape = 0x1B;
-constexpr std::uint32_t kVkSpace = 0x20;
-constexpr std::uint32_t kVkLeft = 0x25;
-constexpr std::uint32_t kVkUp = 0x26;
-constexpr std::uint32_t kVkRight = 0x27;
-constexpr std::uint32_t kVkDown = 0x28;
-constexpr std::uint32_t kVkDigit0 = 0x30;
-constexpr std::uint32_t kVkLetterA = 0x41;
-constexpr std::uint32_t kVkNumpad0 = 0x60;
 // F1 and F2 are the soft keys, F3 talk, F4 the End key; F6 to F9 are volume up and down, star and
 // pound, as on the handset.
-constexpr std::uint32_t kVkF1 = 0x70;
 constexpr int kFunctionKeys = 12;
 constexpr int kDigits = 10;
 constexpr int kLetters = 26;

@@ -1,11 +1,15 @@
 #include "platform/sdl/posix_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 
@@ -118,6 +122,27 @@ TEST_F(PosixFilesTest, OpenModes) {
     ASSERT_NE(truncate, Files::kClosed);
     files.close(truncate);
     EXPECT_EQ(readHost("keep.dat"), "");
+}
+
+// A FIFO would hold an open until someone writes to it (or reads it): the start would hang with
+// the window up. Whatever is not a plain file is refused at once, in every mode.
+TEST_F(PosixFilesTest, AFifoIsRefusedWithoutWaiting) {
+    PosixFiles files(hostFile("tessak"));
+    ASSERT_EQ(::mkfifo(hostFile("device.conf").c_str(), 0600), 0);
+    for (const Files::OpenMode mode :
+         {Files::OpenMode::Read, Files::OpenMode::Write, Files::OpenMode::WriteKeep}) {
+        std::future<Files::Handle> opened =
+            std::async(std::launch::async, [&files, mode] { return files.open(u"device.conf", mode); });
+        if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // Opening the other end lets the stuck open go, so that the test can end.
+            const int other = ::open(hostFile("device.conf").c_str(), O_RDWR | O_NONBLOCK);
+            files.close(opened.get());
+            ::close(other);
+            ADD_FAILURE() << "the open of a FIFO waited, mode " << static_cast<int>(mode);
+            continue;
+        }
+        EXPECT_EQ(opened.get(), Files::kClosed) << "mode " << static_cast<int>(mode);
+    }
 }
 
 TEST_F(PosixFilesTest, MoveRefusesAnExistingTargetAndReplaceDoesNot) {
