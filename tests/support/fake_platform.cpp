@@ -69,6 +69,7 @@ void FakeFiles::close(Handle file) {
 }
 
 std::uint32_t FakeFiles::read(Handle file, void* buffer, std::uint32_t n) {
+    ++m_reads;
     OpenFile* open = find(file);
     if (open == nullptr || open->writable) return 0;
     const Bytes& bytes = m_files[open->path];
@@ -92,6 +93,7 @@ std::uint32_t FakeFiles::write(Handle file, const void* bytes, std::uint32_t n) 
 }
 
 bool FakeFiles::seek(Handle file, std::int32_t offset, Origin origin) {
+    ++m_positionCalls;
     OpenFile* open = find(file);
     if (open == nullptr) return false;
     std::int64_t base = 0;
@@ -104,6 +106,7 @@ bool FakeFiles::seek(Handle file, std::int32_t offset, Origin origin) {
 }
 
 bool FakeFiles::tell(Handle file, std::uint32_t& position) {
+    ++m_positionCalls;
     const OpenFile* open = find(file);
     if (open == nullptr) return false;
     position = open->position;

@@ -66,6 +66,9 @@ public:
     bool hasFile(const std::u16string& path) const { return content(path).has_value(); }
     std::vector<std::u16string> paths() const;
     int openHandles() const { return static_cast<int>(m_handles.size()); }
+    // Calls made so far: reads, and the seeks and tells that move or ask a file's position.
+    int reads() const { return m_reads; }
+    int positionCalls() const { return m_positionCalls; }
 
     // The operation fails from now on, for every path or only where one of its paths is `path`
     // (open, sync, flush, write: the file's path; move, replace: either end). A failing write is a
@@ -94,6 +97,8 @@ private:
     Handle m_nextHandle = 1;
     std::vector<std::pair<FileOp, std::u16string>> m_failures;
     std::function<void()> m_observer;
+    int m_reads = 0;
+    int m_positionCalls = 0;
 };
 
 class FakeSystem final : public platform::System {

@@ -151,6 +151,9 @@ public:
         m_png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarned, nullptr,
                                          pngAlloc, pngFree);
         if (m_png == nullptr) return false;
+        // libpng lets some errors pass as warnings, among them a chunk longer than it may
+        // allocate, which it then allocates and zeroes whole: an error here is an error.
+        png_set_benign_errors(m_png, 0);
         m_info = png_create_info_struct(m_png);
         if (m_info == nullptr) return false;
         png_set_read_fn(m_png, &m_read, pngReadData);

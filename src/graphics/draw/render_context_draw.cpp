@@ -83,6 +83,120 @@ std::uint8_t alphaByte(std::int32_t alpha) {
     return static_cast<std::uint8_t>(std::clamp(alpha >> ALPHA_BYTE_SHIFT, 0, ALPHA_BYTE_MAX));
 }
 
+// What the rasteriser needs of a primitive draw besides its vertices' indices.
+struct PrimitiveRaster {
+    RasterizerState& raster;
+    Surface& target;
+    const Rect16& clip;
+    std::uint32_t packedColour;
+    const VertexSource& vertices;
+    std::int32_t vertexCount;
+
+    bool prepare() const {
+        setSpanProgram(raster, nullptr);
+        if (!bindTargetBuffers(raster, target)) return false;
+        setRasterClip(raster, clip.x, clip.y, clip.w, clip.h);
+        RasterizerStateBlock& block = raster.m_block;
+        block.colorA = static_cast<std::int32_t>(packedColour >> 24 & CHANNEL_MASK);
+        block.colorR = static_cast<std::int32_t>(packedColour >> 16 & CHANNEL_MASK);
+        block.colorG = static_cast<std::int32_t>(packedColour >> 8 & CHANNEL_MASK);
+        block.colorB = static_cast<std::int32_t>(packedColour & CHANNEL_MASK);
+        bindVertexSource(raster, vertices, vertexCount);
+        return true;
+    }
+    // Polygons and rectangles write the colour as it is: no blending, no alpha test.
+    bool prepareFlatFill() const {
+        if (!prepare()) return false;
+        installNativeSpanRoutine(raster, drawFlatSpan);
+        raster.m_block.fillMode = FILL_MODE_GRADIENT_FLAT;
+        return true;
+    }
+};
+
+// The locked target of a primitive draw at whole pixels, as the line and fill blitters address it.
+struct PixelTarget {
+    std::uint8_t* pixels;
+    std::int16_t pitch;
+    std::int32_t bytesPerPixel;
+    std::int32_t height;
+    std::int32_t originX;  // the whole parts of the matrix's translation
+    std::int32_t originY;
+    bool yUp;
+    const Rect16& clip;
+    const std::uint32_t* colour;  // packed a8r8g8b8
+
+    std::uint8_t* at(std::int32_t x, std::int32_t y) const {
+        return pixels + std::ptrdiff_t{y} * pitch + std::ptrdiff_t{x} * bytesPerPixel;
+    }
+};
+
+// A pair of vertices at whole pixels: the first one's place on the target and the step to the
+// second.
+struct PixelPair {
+    std::int32_t x;
+    std::int32_t y;
+    std::int16_t dx;
+    std::int16_t dy;
+};
+
+// Calls `draw` for each pair of vertices from `first`, as lines and rectangles take them.
+template <typename Draw>
+void forEachPixelPair(const PixelTarget& target, const VertexSource& vertices, std::int32_t first,
+                      std::int32_t count, Draw draw) {
+    for (std::int32_t i = first; i + 1 < first + count; i += 2) {
+        const VertexPosition a = fetchVertexPosition(vertices, i);
+        const VertexPosition b = fetchVertexPosition(vertices, i + 1);
+        draw(PixelPair{wholePart(a.x) + target.originX, wholePart(a.y) + target.originY,
+                       static_cast<std::int16_t>(wholePart(b.x) - wholePart(a.x)),
+                       static_cast<std::int16_t>(wholePart(b.y) - wholePart(a.y))});
+    }
+}
+
+// Each pair is a line, cut to the clip.
+void drawWholePixelLines(BlitRoutine routine, const PixelTarget& target, const VertexSource& vertices,
+                         std::int32_t first, std::int32_t count) {
+    const Rect16& clip = target.clip;
+    forEachPixelPair(target, vertices, first, count, [&](PixelPair line) {
+        if (target.yUp) {
+            line.y = target.height - 1 - line.y;
+            line.dy = static_cast<std::int16_t>(-line.dy);
+        }
+        const std::uint32_t clipped =
+            clipLineToRect(&line.x, &line.y, clip.x, clip.y, clip.w, clip.h, &line.dx, &line.dy);
+        if ((clipped & CLIP_VISIBLE) == 0) return;
+        BlitLineArgs args;
+        args.pitch = target.pitch;
+        args.start = target.at(line.x, line.y);
+        args.colorFormat = pf::a8r8g8b8;
+        args.color = target.colour;
+        args.dx = line.dx;
+        args.dy = line.dy;
+        routine(&args);
+    });
+}
+
+// Each pair gives opposite corners of a rectangle, cut to the clip.
+void fillWholePixelRects(BlitRoutine routine, const PixelTarget& target, const VertexSource& vertices,
+                         std::int32_t first, std::int32_t count) {
+    const Rect16& clip = target.clip;
+    forEachPixelPair(target, vertices, first, count, [&](PixelPair rect) {
+        if (target.yUp) rect.y = target.height - rect.dy - rect.y;
+        std::int16_t sx = 0;
+        std::int16_t sy = 0;
+        const std::uint32_t clipped = clipBlitRects(&rect.x, &rect.y, clip.x, clip.y, clip.w, clip.h, &sx,
+                                                    &sy, &rect.dx, &rect.dy, false, false);
+        if ((clipped & CLIP_VISIBLE) == 0) return;
+        BlitFillArgs args;
+        args.pitch = target.pitch;
+        args.pixels = target.at(rect.x, rect.y);
+        args.colorFormat = pf::a8r8g8b8;
+        args.color = target.colour;
+        args.width = rect.dx;
+        args.height = rect.dy;
+        routine(&args);
+    });
+}
+
 }  // namespace
 
 BlitRoutine SoftwareRenderContext::cachedBlitter(PixelFormat srcFormat, PixelFormat dstFormat,
@@ -131,97 +245,40 @@ void SoftwareRenderContext::drawArrays(std::uint32_t primitive, std::int32_t fir
     const RasterizerMatrix& matrix = raster.topMatrix();
     const bool translationOnly = isTranslationOnly(matrix);
     const bool yUp = m_imageRowFlip != 1;
-    const std::int32_t bpp = static_cast<std::int32_t>(bytesPerPixel(targetFormat));
-    std::uint8_t* const pixels = targetLock.pixels();
-    const std::int16_t pitch = targetLock.pitch();
-
-    // The rasteriser's part of every primitive draw.
-    const auto prepareRaster = [&] {
-        setSpanProgram(raster, nullptr);
-        if (!bindTargetBuffers(raster, *target)) return false;
-        setRasterClip(raster, m_effectiveClip.x, m_effectiveClip.y, m_effectiveClip.w, m_effectiveClip.h);
-        RasterizerStateBlock& block = raster.m_block;
-        block.colorA = static_cast<std::int32_t>(colour.packed >> 24 & CHANNEL_MASK);
-        block.colorR = static_cast<std::int32_t>(colour.packed >> 16 & CHANNEL_MASK);
-        block.colorG = static_cast<std::int32_t>(colour.packed >> 8 & CHANNEL_MASK);
-        block.colorB = static_cast<std::int32_t>(colour.packed & CHANNEL_MASK);
-        bindVertexSource(raster, vertices, first + count);
-        return true;
-    };
-    const auto prepareFlatFill = [&] {
-        if (!prepareRaster()) return false;
-        installNativeSpanRoutine(raster, drawFlatSpan);
-        raster.m_block.fillMode = FILL_MODE_GRADIENT_FLAT;
-        return true;
-    };
+    const PrimitiveRaster rasterDraw{raster,        *target,  m_effectiveClip,
+                                     colour.packed, vertices, first + count};
+    const PixelTarget pixels{targetLock.pixels(),
+                             targetLock.pitch(),
+                             static_cast<std::int32_t>(bytesPerPixel(targetFormat)),
+                             height,
+                             wholePart(matrix.tx),
+                             wholePart(matrix.ty),
+                             yUp,
+                             m_effectiveClip,
+                             &colour.packed};
 
     switch (primitive) {
         case PRIM_LINES: {
             const BlitRoutine routine =
                 cachedBlitter(pf::a8r8g8b8, targetFormat, keyMode, states.alphaTest, blendKey, BLIT_LINE);
             if (routine == nullptr || vertices.elementKind == 0) return;
-            if (!translationOnly) {
-                if (prepareRaster()) rasterizeLines(raster, first, count, routine, yUp);
-                return;
-            }
-            for (std::int32_t i = first; i + 1 < first + count; i += 2) {
-                const VertexPosition a = fetchVertexPosition(vertices, i);
-                const VertexPosition b = fetchVertexPosition(vertices, i + 1);
-                std::int32_t x = wholePart(a.x) + wholePart(matrix.tx);
-                std::int32_t y = wholePart(a.y) + wholePart(matrix.ty);
-                auto dx = static_cast<std::int16_t>(wholePart(b.x) + wholePart(matrix.tx) - x);
-                auto dy = static_cast<std::int16_t>(wholePart(b.y) + wholePart(matrix.ty) - y);
-                if (yUp) {
-                    y = height - 1 - y;
-                    dy = static_cast<std::int16_t>(-dy);
-                }
-                const std::uint32_t clipped = clipLineToRect(&x, &y, m_effectiveClip.x, m_effectiveClip.y,
-                                                             m_effectiveClip.w, m_effectiveClip.h, &dx, &dy);
-                if ((clipped & CLIP_VISIBLE) == 0) continue;
-                BlitLineArgs args;
-                args.pitch = pitch;
-                args.start = pixels + std::ptrdiff_t{y} * pitch + std::ptrdiff_t{x} * bpp;
-                args.colorFormat = pf::a8r8g8b8;
-                args.color = &colour.packed;
-                args.dx = dx;
-                args.dy = dy;
-                routine(&args);
+            if (translationOnly) {
+                drawWholePixelLines(routine, pixels, vertices, first, count);
+            } else if (rasterDraw.prepare()) {
+                rasterizeLines(raster, first, count, routine, yUp);
             }
             return;
         }
         case PRIM_TRIANGLES:
-            if (prepareFlatFill()) rasterizeTriangles(raster, first, count, yUp);
+            if (rasterDraw.prepareFlatFill()) rasterizeTriangles(raster, first, count, yUp);
             return;
         case PRIM_RECTS: {
             const BlitRoutine routine =
                 cachedBlitter(pf::a8r8g8b8, targetFormat, keyMode, states.alphaTest, blendKey, BLIT_FILL);
             if (!translationOnly) {
-                if (prepareFlatFill()) rasterizeRects(raster, first, count, yUp);
-                return;
-            }
-            if (routine == nullptr) return;
-            for (std::int32_t i = first; i + 1 < first + count; i += 2) {
-                const VertexPosition a = fetchVertexPosition(vertices, i);
-                const VertexPosition b = fetchVertexPosition(vertices, i + 1);
-                std::int32_t x = wholePart(a.x) + wholePart(matrix.tx);
-                std::int32_t y = wholePart(a.y) + wholePart(matrix.ty);
-                auto w = static_cast<std::int16_t>(wholePart(b.x) - wholePart(a.x));
-                auto h = static_cast<std::int16_t>(wholePart(b.y) - wholePart(a.y));
-                if (yUp) y = height - h - y;
-                std::int16_t sx = 0;
-                std::int16_t sy = 0;
-                const std::uint32_t clipped =
-                    clipBlitRects(&x, &y, m_effectiveClip.x, m_effectiveClip.y, m_effectiveClip.w,
-                                  m_effectiveClip.h, &sx, &sy, &w, &h, false, false);
-                if ((clipped & CLIP_VISIBLE) == 0) continue;
-                BlitFillArgs args;
-                args.pitch = pitch;
-                args.pixels = pixels + std::ptrdiff_t{y} * pitch + std::ptrdiff_t{x} * bpp;
-                args.colorFormat = pf::a8r8g8b8;
-                args.color = &colour.packed;
-                args.width = w;
-                args.height = h;
-                routine(&args);
+                if (rasterDraw.prepareFlatFill()) rasterizeRects(raster, first, count, yUp);
+            } else if (routine != nullptr) {
+                fillWholePixelRects(routine, pixels, vertices, first, count);
             }
             return;
         }

@@ -86,6 +86,12 @@ TEST_F(KeyBindingTest, HoldTiming) {
         {"delay and period of 500 ms", 500, 500, true, 60, 34, {8, 17, 25, 33}},
         {"one hold fire without repeat", 500, 500, false, 60, 34, {8}},
         {"catching up with long frames", 0, 100, true, 1000, 2, catchUp},
+        // Held exactly the delay (120 ms, frame 1) is not past it; the next frame is.
+        {"held exactly the delay", 120, 0, true, 60, 4, {2, 3, 4}},
+        // Past the delay by exactly a period more than the last fire: that frame fires too.
+        {"held the delay and whole periods", 120, 60, true, 60, 4, {2, 3, 4}},
+        // Held 400 ms, 300 past the delay: three whole periods, the last reached exactly.
+        {"catching up onto a period's end", 100, 100, true, 200, 2, {1, 1, 1, 2, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,6 +121,29 @@ TEST_F(KeyBindingTest, ResumeForgetsAHeldKey) {
     m_engine->handleEvent(EVENT_RESUME, 0, 0);
     for (int i = 0; i < 5; ++i) hostTick(60);
     EXPECT_EQ(deliveries().size(), before + 1);  // the one posted in the last frame before the pause
+}
+
+TEST_F(KeyBindingTest, InterruptionEndAndClamshellOpeningForgetAHeldKey) {
+    for (const std::uint32_t reset : {EVENT_INTERRUPT_END, EVENT_CLAMSHELL_OPENED}) {
+        SCOPED_TRACE(reset);
+        deliveries().clear();
+        unbindAllKeys(GROUP_MENU_BINDINGS);
+        bind(TRIGGER_WHILE_HELD, 0, 0, true);
+        hostTick(60, {EVENT_KEY_DOWN});
+        hostTick(60);
+
+        // Whatever key the event names, the press is forgotten without a fire of its own.
+        hostTick(60, {reset}, GAME_KEY_UP);
+        for (int i = 0; i < 5; ++i) hostTick(60);
+        EXPECT_EQ(deliveries().size(), 1u) << "only the fire posted in the frame before the event";
+
+        // A new press times from its own start: its frame does not fire, the next one does.
+        hostTick(60, {EVENT_KEY_DOWN});
+        hostTick(60);
+        EXPECT_EQ(deliveries().size(), 1u);
+        hostTick(60, {EVENT_KEY_UP});
+        EXPECT_EQ(deliveries().size(), 2u);
+    }
 }
 
 TEST_F(KeyBindingTest, BackReportedAtReleaseFiresPressAndReleaseInOneTick) {

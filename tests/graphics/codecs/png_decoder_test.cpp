@@ -1,5 +1,6 @@
 // PNG images written by libpng's own writer, decoded into software surfaces.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <functional>
@@ -254,6 +255,30 @@ TEST_F(PngDecoderTest, DamagedOrLyingDataFailsWithoutASurface) {
     SoftwareSurface surface;
     EXPECT_TRUE(decode(surface, png, RES_TYPE_PNG));
     EXPECT_EQ(pixelsOf(surface), expected(art.pixels, asR5G6B5));
+}
+
+// The largest resident size the process has had so far, in KiB.
+long peakResidentKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F(PngDecoderTest, AChunkClaimingMoreThanLibpngMayHaveFailsAtOnce) {
+    // A 1 x 1 palette image whose sPLT chunk claims 0x60000000 bytes (1.6 GB) and holds four.
+    const Bytes png = {
+        0x89, 'P',  'N',  'G',  0x0d, 0x0a, 0x1a, 0x0a,                                // signature
+        0x00, 0x00, 0x00, 0x0d, 'I',  'H',  'D',  'R',  0x00, 0x00, 0x00, 0x01,        // IHDR, width
+        0x00, 0x00, 0x00, 0x01, 0x08, 0x03, 0x00, 0x00, 0x00, 0x28, 0xcb, 0x34,        // height .. CRC
+        0xbb, 0x60, 0x00, 0x00, 0x00, 's',  'P',  'L',  'T',  't',  'k',  0x00, 0x08,  // sPLT
+    };
+    ASSERT_EQ(png.size(), 45u);
+    const long before = peakResidentKiB();
+    SoftwareSurface surface;
+    EXPECT_FALSE(decode(surface, png, RES_TYPE_PNG));
+    EXPECT_FALSE(surface.isCreated());
+    constexpr long kBoundKiB = 64 * 1024;
+    EXPECT_LT(peakResidentKiB() - before, kBoundKiB) << "the chunk's claim was allocated";
 }
 
 }  // namespace
