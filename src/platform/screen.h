@@ -1,7 +1,9 @@
 // The handset's display as the platform display sees it: a primary surface that is the screen,
 // and back surfaces of the screen's size that the display locks, draws into and blits to the
 // primary. Formats are described by their bits per pixel and channel masks, so the display reads
-// the screen's pixel format from here as the handset's display library reports it.
+// the screen's pixel format from here as the handset's display library reports it. The screen's
+// own memory may hold another format than the one frames are drawn in (a desktop window's, say);
+// a back surface in that format is that memory, and showing it converts nothing.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +56,9 @@ public:
     virtual ~PrimarySurface() = default;
 
     virtual ScreenMode describe() = 0;
+    // The format of the screen's own memory. A back surface of this format and the screen's size
+    // may be made; frames are still drawn in describe's format.
+    virtual ScreenFormat nativeFormat() { return describe().format; }
     // Copies the whole of `source` onto the screen and waits until the copy is done: this is
     // what shows a frame.
     virtual bool blit(ScreenSurface& source) = 0;

@@ -76,6 +76,9 @@ public:
     FakePrimarySurface& operator=(const FakePrimarySurface&) = delete;
 
     platform::ScreenMode describe() override { return m_screen.m_mode; }
+    platform::ScreenFormat nativeFormat() override {
+        return m_screen.m_nativeFormat.value_or(m_screen.m_mode.format);
+    }
 
     bool blit(platform::ScreenSurface& source) override {
         const auto* back = dynamic_cast<FakeBackSurface*>(&source);
@@ -88,16 +91,23 @@ private:
     FakeScreen& m_screen;
 };
 
+template <class Pixel>
+Pixel pixelAt(const ScreenFrame& frame, std::int32_t x, std::int32_t y) {
+    Pixel value = 0;
+    const std::size_t index =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x);
+    std::memcpy(&value, frame.bytes.data() + index * sizeof value, sizeof value);
+    return value;
+}
+
 }  // namespace
 
 std::uint16_t ScreenFrame::pixel16(std::int32_t x, std::int32_t y) const {
-    std::uint16_t value = 0;
-    std::memcpy(
-        &value,
-        bytes.data() +
-            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 2,
-        sizeof value);
-    return value;
+    return pixelAt<std::uint16_t>(*this, x, y);
+}
+
+std::uint32_t ScreenFrame::pixel32(std::int32_t x, std::int32_t y) const {
+    return pixelAt<std::uint32_t>(*this, x, y);
 }
 
 bool FakeScreen::open() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/screen.h"
@@ -18,8 +19,9 @@ struct ScreenFrame {
     std::uint32_t bytesPerPixel = 0;
     std::vector<std::uint8_t> bytes;  // rows packed, no padding
 
-    // The pixel at (x, y) of a 16-bit frame.
+    // The pixel at (x, y) of a 16-bit or a 32-bit frame.
     std::uint16_t pixel16(std::int32_t x, std::int32_t y) const;
+    std::uint32_t pixel32(std::int32_t x, std::int32_t y) const;
 };
 
 class FakeScreen final : public platform::Screen {
@@ -33,6 +35,8 @@ public:
 
     // The screen: 480 x 640 in r5g6b5 unless a test says otherwise.
     platform::ScreenMode m_mode{480, 640, platform::kScreenFormatR5G6B5};
+    // The format of the screen's own memory, when it is not the mode's.
+    std::optional<platform::ScreenFormat> m_nativeFormat;
     // Failures on demand.
     bool m_failOpen = false;
     bool m_failDisplayMode = false;

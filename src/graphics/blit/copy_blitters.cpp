@@ -8,6 +8,7 @@
 
 #include "graphics/blit/blend565.h"
 #include "graphics/blit/blitters.h"
+#include "graphics/blit/block_copy.h"
 #include "graphics/blit/vector_clones.h"
 #include "graphics/pixels/channels.h"
 
@@ -15,8 +16,6 @@ using namespace channels;
 
 namespace {
 
-constexpr int kMaxScale = 8;
-constexpr int kScaleShift = 16;
 constexpr std::size_t kDstBytes = sizeof(std::uint16_t);
 
 template <class Src>
@@ -29,22 +28,6 @@ Src loadSrc(const std::uint8_t* p) {
 BLIT_INLINE bool atUnitScale(const BlitCopyArgs& a) {
     return a.scaleX == BLIT_SCALE_ONE && a.scaleY == BLIT_SCALE_ONE;
 }
-
-// The source walks from the rectangle's last pixel or row when mirrored; the destination always
-// goes left to right and top to bottom.
-template <class Src>
-struct SourceWalk {
-    const std::uint8_t* row;
-    std::ptrdiff_t rowStep;
-
-    explicit SourceWalk(const BlitCopyArgs& a) : row(a.src), rowStep(a.srcPitch) {
-        if (a.mirrorX) row += static_cast<std::ptrdiff_t>(a.width - 1) * sizeof(Src);
-        if (a.mirrorY) {
-            row += static_cast<std::ptrdiff_t>(a.height - 1) * a.srcPitch;
-            rowStep = -rowStep;
-        }
-    }
-};
 
 // The operation is taken by value: the stores go through byte pointers, which could alias it, and
 // a reference would be reloaded for every pixel instead of vectorised.
@@ -93,13 +76,6 @@ BLIT_INLINE void copyScaled(const BlitCopyArgs& a, int sx, int sy, const Op& op)
             }
         }
     }
-}
-
-// The whole part of each scale gives the block size; fractions are ignored.
-BLIT_INLINE bool blockSize(const BlitCopyArgs& a, int* sx, int* sy) {
-    *sx = a.scaleX >> kScaleShift;
-    *sy = a.scaleY >> kScaleShift;
-    return *sx >= 1 && *sx <= kMaxScale;
 }
 
 template <class Src, class Op>
@@ -207,43 +183,9 @@ BLIT_INLINE void plainCopyAtOne(const BlitCopyArgs& a) {
     for (int y = 0; y < height; ++y, dst += dstPitch, s.row += s.rowStep) std::memcpy(dst, s.row, rowBytes);
 }
 
-// The display's present doubles the frame every frame: each source pixel is written as a pair
-// into the first row of its block, and that row is copied to the second.
-BLIT_INLINE void plainCopyDouble(const BlitCopyArgs& a) {
-    SourceWalk<std::uint16_t> s(a);
-    const int step = a.mirrorX ? -1 : 1;
-    const int width = a.width, height = a.height;
-    const std::ptrdiff_t dstPitch = a.dstPitch;
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 2 * kDstBytes;
-    std::uint8_t* dst = a.dst;
-    for (int y = 0; y < height; ++y, s.row += s.rowStep, dst += 2 * dstPitch) {
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = loadSrc<std::uint16_t>(s.row + step * x * static_cast<int>(kDstBytes));
-            store32(dst + x * 2 * kDstBytes, p | p << 16);
-        }
-        std::memcpy(dst + dstPitch, dst, rowBytes);
-    }
-}
-
-// Any other whole scale: the first row of a block is built pixel by pixel and copied to the rest.
-BLIT_INLINE void plainCopyScaled(const BlitCopyArgs& a, int sx, int sy) {
-    if (sy <= 0) return;
-    SourceWalk<std::uint16_t> s(a);
-    const int step = a.mirrorX ? -1 : 1;
-    const std::size_t rowBytes = static_cast<std::size_t>(a.width) * sx * kDstBytes;
-    std::uint8_t* dst = a.dst;
-    for (int y = 0; y < a.height; ++y, s.row += s.rowStep) {
-        std::uint8_t* out = dst;
-        for (int x = 0; x < a.width; ++x) {
-            const std::uint16_t v = loadSrc<std::uint16_t>(s.row + step * x * static_cast<int>(kDstBytes));
-            for (int k = 0; k < sx; ++k, out += kDstBytes) store16(out, v);
-        }
-        for (int r = 1; r < sy; ++r) std::memcpy(dst + r * a.dstPitch, dst, rowBytes);
-        dst += sy * a.dstPitch;
-    }
-}
-
-constexpr int kDoubleScale = 2;
+struct Same16 {
+    std::uint16_t operator()(std::uint16_t p) const { return p; }
+};
 
 // The vectorised bodies. Each is built twice (BLIT_BUILDS) and reached only through the plain
 // function of the same name below, which runs the selected build.
@@ -252,13 +194,8 @@ BLIT_INLINE void blitCopyR5G6B5Body(const BlitCopyArgs& a) {
         plainCopyAtOne(a);
         return;
     }
-    int sx, sy;
-    if (!blockSize(a, &sx, &sy)) return;
-    if (sx == kDoubleScale && sy == kDoubleScale) {
-        plainCopyDouble(a);
-    } else {
-        plainCopyScaled(a, sx, sy);
-    }
+    // The display's present doubles the frame every frame, through the loop for a scale of 2.
+    widenAtWholeScale(a, Same16{});
 }
 
 // Rows narrower than this (a glyph is a handful of pixels) go four pixels to a 64-bit word, in

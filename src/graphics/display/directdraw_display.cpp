@@ -1,7 +1,7 @@
 // The platform display: its start-up over the platform's screen, its frames, clear and present.
 #include "graphics/display/directdraw_display.h"
 
-#include "graphics/blit/blitter_registry.h"
+#include "graphics/blit/present_blitters.h"
 #include "graphics/display/graphics_service.h"
 #include "platform/platform.h"
 
@@ -33,7 +33,7 @@ void fillBorder(GraphicsService& graphics, const platform::ScreenLock& back, Pix
     key.srcFormat = pf::a8r8g8b8;
     key.dstFormat = format;
     key.kind = BLIT_FILL;
-    if (!findBlitter(&key)) return;
+    if (!findPresentBlitter(&key)) return;
     BlitFillArgs fill;
     fill.pitch = static_cast<std::int16_t>(back.pitch);
     fill.pixels = back.pixels;
@@ -45,22 +45,30 @@ void fillBorder(GraphicsService& graphics, const platform::ScreenLock& back, Pix
     graphics.m_borderFillPending = false;
 }
 
+// The frame buffer as its lock gives it.
+struct FrameLock {
+    const std::uint8_t* pixels;
+    std::int16_t pitch;
+    std::int32_t width;
+    std::int32_t height;
+    PixelFormat format;
+};
+
 // The frame buffer onto the back surface's top-left corner, scaled by the service's scales.
-void copyScaled(const GraphicsService& graphics, const std::uint8_t* frame, std::int16_t framePitch,
-                std::int32_t frameWidth, std::int32_t frameHeight, const platform::ScreenLock& back,
-                PixelFormat format) {
+void copyScaled(const GraphicsService& graphics, const FrameLock& frame, const platform::ScreenLock& back,
+                PixelFormat backFormat) {
     BlitterKey key;
-    key.srcFormat = format;
-    key.dstFormat = format;
+    key.srcFormat = frame.format;
+    key.dstFormat = backFormat;
     key.kind = BLIT_COPY;
-    if (!findBlitter(&key)) return;
+    if (!findPresentBlitter(&key)) return;
     BlitCopyArgs copy;
-    copy.srcPitch = framePitch;
-    copy.src = frame;
+    copy.srcPitch = frame.pitch;
+    copy.src = frame.pixels;
     copy.dstPitch = static_cast<std::int16_t>(back.pitch);
     copy.dst = back.pixels;
-    copy.width = frameWidth;
-    copy.height = frameHeight;
+    copy.width = frame.width;
+    copy.height = frame.height;
     copy.scaleX = graphics.m_scaleX;
     copy.scaleY = graphics.m_scaleY;
     key.routine(&copy);
@@ -185,12 +193,10 @@ void DirectDrawDisplay::present(std::int32_t /*x*/, std::int32_t /*y*/) {
     if (!screen->lock(frame, framePitch, nullptr)) return;
     platform::ScreenLock back;
     if (screen->back() != nullptr && screen->back()->lock(back)) {
-        const PixelFormat format = screen->getFormat();
-        if (graphics->m_borderFillPending) fillBorder(*graphics, back, format);
-        std::int32_t frameWidth = 0;
-        std::int32_t frameHeight = 0;
-        screen->getSize(frameWidth, frameHeight);
-        copyScaled(*graphics, frame, framePitch, frameWidth, frameHeight, back, format);
+        if (graphics->m_borderFillPending) fillBorder(*graphics, back, screen->backFormat());
+        FrameLock locked{frame, framePitch, 0, 0, screen->getFormat()};
+        screen->getSize(locked.width, locked.height);
+        copyScaled(*graphics, locked, back, screen->backFormat());
         screen->back()->unlock();
         screen->primary()->blit(*screen->back());
     }

@@ -2,8 +2,10 @@
 // primary surface and a back surface of the screen's size. With scaling on (GameApp always asks
 // for 2.0) the screen surface's pixels are a frame buffer of the screen's size over the scale;
 // everything is drawn there, and each present fills the back surface's border once, copies the
-// frame buffer onto it with the scaling copy blitter and blits it to the primary. Without scaling
-// the screen surface's pixels are the back surface itself, locked while drawing.
+// frame buffer onto it with the scaling copy blitter and blits it to the primary. That back
+// surface is in the screen's own memory format where the copy can write it (a desktop window's
+// x8r8g8b8), so the frame is widened in the same pass that doubles it. Without scaling the
+// screen surface's pixels are the back surface itself, locked while drawing.
 #pragma once
 
 #include <cstdint>
@@ -74,6 +76,8 @@ public:
     bool getSize(std::int32_t& width, std::int32_t& height) const override;
 
     bool scaled() const { return m_scaled; }
+    // The back surface's format: the frame's, or (scaled) the screen's own memory format.
+    PixelFormat backFormat() const { return m_backFormat; }
     platform::PrimarySurface* primary() const { return m_primary.get(); }
     platform::ScreenSurface* back() const { return m_back.get(); }
 
@@ -84,6 +88,7 @@ private:
     bool m_scaled = false;
     // The screen's format and size: an unscaled surface has no colour buffer while unlocked.
     PixelFormat m_screenFormat = pf::unknown;
+    PixelFormat m_backFormat = pf::unknown;
     std::int32_t m_screenWidth = 0;
     std::int32_t m_screenHeight = 0;
 };

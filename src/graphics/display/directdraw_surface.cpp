@@ -2,6 +2,7 @@
 // surfaces, and the locks that reach either the frame buffer or the back surface's memory.
 #include <new>
 
+#include "graphics/blit/present_blitters.h"
 #include "graphics/display/directdraw_display.h"
 #include "graphics/display/graphics_service.h"
 
@@ -67,6 +68,18 @@ std::int32_t scaledSide(std::int32_t side, std::int32_t scale) {
     return static_cast<std::uint16_t>(scaled);
 }
 
+// The format of the back surface a scaled frame is copied onto: the screen's own memory format
+// where the present can copy into it, since the blit to the screen then converts nothing a second
+// time; otherwise the frame's.
+platform::ScreenFormat presentFormat(platform::PrimarySurface& primary, const platform::ScreenFormat& drawn) {
+    const platform::ScreenFormat native = primary.nativeFormat();
+    BlitterKey key;
+    key.srcFormat = pixelFormatFromDesc(drawn);
+    key.dstFormat = pixelFormatFromDesc(native);
+    key.kind = BLIT_COPY;
+    return key.dstFormat != pf::unknown && findPresentBlitter(&key) ? native : drawn;
+}
+
 DirectDrawDisplay* directDrawDisplay(GraphicsService* graphics) {
     if (graphics == nullptr) return nullptr;
     // The only platform display the service makes.
@@ -112,10 +125,14 @@ bool DirectDrawSurface::create(std::span<const SurfaceAttribute> attributes) {
         graphics->m_borderFillPending = true;
     }
 
-    m_back = screen->createBack(mode.width, mode.height, mode.format);
+    const bool scaled = scaling && (frameWidth != mode.width || frameHeight != mode.height);
+    // An unscaled frame is drawn into the back surface itself, so that is in the frame's format.
+    const platform::ScreenFormat backFormat = scaled ? presentFormat(*m_primary, mode.format) : mode.format;
+    m_back = screen->createBack(mode.width, mode.height, backFormat);
     platform::ScreenLock probe;
     if (!m_back || !m_back->lock(probe)) return refuse();
     m_back->unlock();
+    m_backFormat = pixelFormatFromDesc(m_back->describe().format);
 
     m_screenFormat = pixelFormatFromDesc(mode.format);
     if (request.formats.color != pf::unknown && request.formats.color != m_screenFormat) return refuse();
@@ -123,7 +140,7 @@ bool DirectDrawSurface::create(std::span<const SurfaceAttribute> attributes) {
     m_flags |= SCREEN_PRESENT_MODE;
     SurfaceFormats formats = request.formats;
     formats.color = m_screenFormat;
-    if (scaling && (frameWidth != mode.width || frameHeight != mode.height)) {
+    if (scaled) {
         m_scaled = true;
         // Without its frame buffer the surface could show nothing: that is a failed create.
         if (!createSurfaceBuffers(*this, formats, static_cast<std::uint32_t>(frameWidth),
@@ -150,6 +167,7 @@ void DirectDrawSurface::release() {
     m_primary.reset();
     m_scaled = false;
     m_screenFormat = pf::unknown;
+    m_backFormat = pf::unknown;
     m_screenWidth = 0;
     m_screenHeight = 0;
 }

@@ -23,6 +23,15 @@ inline constexpr DisplayAttribute GAME_APP_DISPLAY[] = {
     {GRAPHICS_ATTR_END, 0},
 };
 
+// The same with a red border, so that the border shows apart from a black frame.
+inline constexpr std::uint16_t RED_R5G6B5 = 0xf800;
+inline constexpr std::uint32_t RED_BORDER = 0xffff0000;
+inline constexpr DisplayAttribute RED_BORDER_DISPLAY[] = {
+    {GRAPHICS_ATTR_SCALING, 1},       {GRAPHICS_ATTR_BORDER_COLOR, RED_BORDER},
+    {GRAPHICS_ATTR_SCALE_X, 0x20000}, {GRAPHICS_ATTR_SCALE_Y, 0x20000},
+    {GRAPHICS_ATTR_END, 0},
+};
+
 class DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -18,9 +18,6 @@ bool named(const NarrowString* name, const char* expected) {
     return name != nullptr && name->chars() != nullptr && std::strcmp(name->chars(), expected) == 0;
 }
 
-constexpr std::uint16_t RED_R5G6B5 = 0xf800;
-constexpr std::uint32_t RED_BORDER = 0xffff0000;
-
 }  // namespace
 
 TEST_F(DisplayTest, InitAsGameAppGivesAHalfSizeScreenSurfaceAndTheDeviceScales) {
@@ -74,12 +71,7 @@ TEST_F(DisplayTest, PresentShowsEachFrameBufferPixelAsATwoByTwoBlockInsideTheBor
         m_platform.screen.m_mode.width = c.screenWidth;
         m_platform.screen.m_mode.height = c.screenHeight;
         m_platform.screen.m_frames.clear();
-        const DisplayAttribute redBorder[] = {{GRAPHICS_ATTR_SCALING, 1},
-                                              {GRAPHICS_ATTR_BORDER_COLOR, RED_BORDER},
-                                              {GRAPHICS_ATTR_SCALE_X, 0x20000},
-                                              {GRAPHICS_ATTR_SCALE_Y, 0x20000},
-                                              {GRAPHICS_ATTR_END, 0}};
-        ASSERT_TRUE(graphics().init(redBorder));
+        ASSERT_TRUE(graphics().init(RED_BORDER_DISPLAY));
         std::int32_t width = 0;
         std::int32_t height = 0;
         graphics().getCurrentSurface()->getSize(width, height);
@@ -132,6 +124,8 @@ TEST_F(DisplayTest, ClearFillsTheFrameBufferWithTheClearColourAndTheSettersKeepP
 }
 
 TEST_F(DisplayTest, WithoutScalingTheScreenSurfaceIsTheBackSurfaceLockedWhileDrawing) {
+    // The screen's own memory is 32-bit, but a frame drawn in the back surface keeps it r5g6b5.
+    m_platform.screen.m_nativeFormat = platform::ScreenFormat{32, 0xff0000, 0xff00, 0xff};
     const DisplayAttribute unscaled[] = {{GRAPHICS_ATTR_END, 0}};
     ASSERT_TRUE(graphics().init(unscaled));
     DirectDrawSurface& surface = screen();
