@@ -17,6 +17,7 @@
 #include "core/runtime/service.h"
 #include "core/runtime/session_state.h"
 #include "host/mobile_application.h"
+#include "platform/virtual_keys.h"
 #include "support/fake_platform.h"
 #include "support/fake_window.h"
 
@@ -105,7 +106,7 @@ TEST(GameAppFiles, TheFilesBesideTheProgramAreRead) {
     putArchive(platform);
     ASSERT_TRUE(game->init());
     // The device's key map reaches the host's key translation: F1 is select here, not a soft key.
-    EXPECT_EQ(host.mapKey(0x70), GAME_KEY_SELECT);
+    EXPECT_EQ(host.mapKey(platform::kVkSoftKeyLeft), GAME_KEY_SELECT);
     EXPECT_FALSE(getPropertiesService()->m_table.getBool(PROPERTY_TEST_LOCALISATION))
         << "read before the start";
     game->handleEvent(EVENT_START, 0, 0);
