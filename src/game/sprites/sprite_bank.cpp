@@ -324,28 +324,32 @@ std::span<const ModulePlacement> SpriteBank::resolveModule(std::uint32_t groupNu
 
 void SpriteBank::drawModule(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                             std::uint32_t module, std::uint8_t transform, std::uint16_t percent, std::int32_t scale) {
-    RenderContext* context = getRenderContext();
-    if (context == nullptr) return;
-    const std::int32_t left = m_originX + x;
-    const std::int32_t top = m_originY + y;
     const std::size_t images = m_data.imageModules.size();
     if (module < images) {
-        const ImageModule& stored = m_data.imageModules[module];
-        const SpriteImageView view =
-            m_data.images[stored.image].lookup(imageVariant(transform, stored.orientation), percent);
-        // The half the module's orientation did not load has no copy to draw.
-        if (view.surface == nullptr) return;
-        const std::int32_t k = view.scaled ? FIXED_ONE : scale;
-        context->pushMatrix();
-        context->translate(left << 16, top << 16);
-        if (k != FIXED_ONE) context->scale(k, k);
-        context->drawImage(view.surface, view.flip, nullptr);
-        context->popMatrix();
-        return;
+        drawModuleImage(m_originX + x, m_originY + y, m_data.imageModules[module], transform, percent, scale);
+    } else if (module < moduleCount() && !m_data.rectModules[module - images].isBox()) {
+        drawModuleRect(m_originX + x, m_originY + y, width, height, m_data.rectModules[module - images], percent);
     }
-    if (module >= moduleCount()) return;
-    const RectModule& rect = m_data.rectModules[module - images];
-    if (rect.isBox()) return;
+}
+
+void SpriteBank::drawModuleImage(std::int32_t left, std::int32_t top, const ImageModule& module,
+                                 std::uint8_t transform, std::uint16_t percent, std::int32_t scale) {
+    RenderContext* context = getRenderContext();
+    const SpriteImageView view =
+        m_data.images[module.image].lookup(imageVariant(transform, module.orientation), percent);
+    // The half the module's orientation did not load has no copy to draw.
+    if (context == nullptr || view.surface == nullptr) return;
+    // A scaled copy is drawn as it is.
+    const std::int32_t k = view.scaled ? FIXED_ONE : scale;
+    context->pushMatrix();
+    context->translate(left << 16, top << 16);
+    if (k != FIXED_ONE) context->scale(k, k);
+    context->drawImage(view.surface, view.flip, nullptr);
+    context->popMatrix();
+}
+
+void SpriteBank::drawModuleRect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
+                                const RectModule& rect, std::uint16_t percent) {
     drawShape(left, top, left + width * percent / SCALE_PERCENT_BASE, top + height * percent / SCALE_PERCENT_BASE,
               static_cast<std::uint32_t>(rect.color) | OPAQUE_ALPHA, PRIM_RECTS);
 }

@@ -164,6 +164,11 @@ private:
     // Loads the pending module's image half (the image resource acquired when the half is empty).
     void loadModuleImage(std::int32_t module);
     bool anyVariantLoaded(const SpriteGroup& group) const;
+    // Positions are in pixels of the target.
+    void drawModuleImage(std::int32_t left, std::int32_t top, const ImageModule& module, std::uint8_t transform,
+                         std::uint16_t percent, std::int32_t scale);
+    void drawModuleRect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
+                        const RectModule& rect, std::uint16_t percent);
     // Whether another module in use draws the same image in the same orientation.
     bool orientationInUse(const ImageModule& released) const;
 
