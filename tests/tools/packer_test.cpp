@@ -241,6 +241,19 @@ TEST_F(PackerTest, RefusesSpritesTheGameWouldRefuse) {
         {"tiles of two sizes", {{"tiles.pictures", "picture a\nkg\ngk\npicture b\nk\n"}}, "one size"},
         {"colour not in the palette", {{"sprites.pictures", "picture x\nkz\n"}}, "no colour is named 'z'"},
         {"table without values", {{"sprite_index.yaml", "values: 3\n"}}, "'values'"},
+        {"index naming other bank data",
+         {{"sprite_index.yaml", "values: [1401, 1500, 0, 1600, 1600]\n"}},
+         "names bank data 1401"},
+        {"index naming images that are no sprite images",
+         {{"sprite_index.yaml", "values: [1400, 1500, 0, 1602, 1600]\n"}},
+         "names images 1602"},
+        {"group outside the bank's table",
+         {{"archive.yaml",
+           kSprites + "  - {id: 1508, kind: sprite_group, source: group.yaml, bank: bank.yaml}\n"}},
+         "sprite group 1508"},
+        {"sprites without their index",
+         {{"archive.yaml", kManifest + "  - {id: 1400, kind: sprite_bank, source: bank.yaml}\n"}},
+         "needs the sprite-bank index"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

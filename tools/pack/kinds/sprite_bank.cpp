@@ -11,6 +11,12 @@ PackResult packSpriteBank(const EntryContext& context) {
     std::string why;
     std::optional<Bytes> data = spriteBankData(bank->data, &why);
     if (!data) return context.fail(why);
+    SpriteFacts facts{SpriteFacts::Kind::Bank,
+                      {},
+                      static_cast<std::uint32_t>(bank->data.images.size()),
+                      bank->data.groupCount,
+                      std::filesystem::weakly_canonical(context.path())};
+    context.noteSprite(facts);
     return PackedEntry{TYPE_DATA_BLOB, std::move(*data), false, std::nullopt};
 }
 

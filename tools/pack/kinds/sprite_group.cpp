@@ -100,8 +100,8 @@ struct GroupReader {
 // source, whose module names the parts place and whose tables every number is checked against.
 PackResult packSpriteGroup(const EntryContext& context) {
     if (!context.entry()["bank"]) return context.fail(context.entry(), "a sprite group names its bank");
-    const std::optional<SpriteBankSource> bank =
-        readSpriteBankSource(context, besideSource(context, context.entry()["bank"]));
+    const std::filesystem::path bankPath = besideSource(context, context.entry()["bank"]);
+    const std::optional<SpriteBankSource> bank = readSpriteBankSource(context, bankPath);
     if (!bank) return std::nullopt;
     const YAML::Node root = YAML::LoadFile(context.path().string());
     GroupReader reader{context, *bank, {}, {}, {}};
@@ -113,6 +113,8 @@ PackResult packSpriteGroup(const EntryContext& context) {
     std::string why;
     std::optional<Bytes> data = spriteGroup(reader.group, bank->data, &why);
     if (!data) return context.fail(why);
+    context.noteSprite(
+        SpriteFacts{SpriteFacts::Kind::Group, {}, 0, 0, std::filesystem::weakly_canonical(bankPath)});
     return PackedEntry{TYPE_DATA_BLOB, std::move(*data), false, std::nullopt};
 }
 

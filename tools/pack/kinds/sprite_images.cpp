@@ -16,6 +16,8 @@ PackResult packSpriteImages(const EntryContext& context) {
         halves.push_back(picture);
         halves.push_back(swapAxes(picture));
     }
+    context.noteSprite(SpriteFacts{
+        SpriteFacts::Kind::Images, {}, static_cast<std::uint32_t>(sheet->pictures.size()), 0, {}});
     return packPictureImages(context, halves, sheet->colors.palette);
 }
 

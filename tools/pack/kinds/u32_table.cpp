@@ -18,6 +18,7 @@ PackResult packU32Table(const EntryContext& context) {
     std::string why;
     std::optional<Bytes> table = u32Table(values, &why);
     if (!table) return context.fail(why);
+    context.noteSprite(SpriteFacts{SpriteFacts::Kind::Table, std::move(values), 0, 0, {}});
     return PackedEntry{RES_TYPE_U32_TABLE, std::move(*table), false, std::nullopt};
 }
 
