@@ -22,6 +22,17 @@ namespace {
 
 constexpr const char* kManifestName = "archive.yaml";
 
+// The archive id of the sprite bank's index (the game asks for it with class bits over these), and
+// the entries of that table the check reads.
+constexpr std::uint32_t kSpriteBankIndex = 877;
+enum SpriteIndexEntry : std::size_t {
+    SPRITE_INDEX_BANK_DATA = 0,
+    SPRITE_INDEX_FIRST_GROUP = 1,
+    SPRITE_INDEX_IMAGES_SOFTWARE = 3,
+    SPRITE_INDEX_IMAGES_OTHER = 4,
+    SPRITE_INDEX_ENTRIES = 5,
+};
+
 // The archive's image lists and the sizes of its PNG entries, noted as they are packed (an entry
 // or one beside it) for the check at the end.
 struct ImageEntries {
@@ -84,6 +95,68 @@ bool checkIndex(const IndexTable& index, const std::map<std::uint32_t, bool>& te
     return true;
 }
 
+using SpriteEntries = std::map<std::uint32_t, SpriteFacts>;
+
+// The sprite entry an index value names, when it is of that kind.
+const SpriteFacts* spriteEntry(const SpriteEntries& sprites, std::uint32_t id, SpriteFacts::Kind kind) {
+    const auto found = sprites.find(resIdIndex(id));
+    return found != sprites.end() && found->second.kind == kind ? &found->second : nullptr;
+}
+
+// The images the index names (entry 4 may be left 0) are sprite images, as many as the bank has.
+bool checkSpriteImages(const SpriteEntries& sprites, const std::vector<std::uint32_t>& values,
+                       const SpriteFacts& bank, std::string& error) {
+    for (const std::size_t entry : {SPRITE_INDEX_IMAGES_SOFTWARE, SPRITE_INDEX_IMAGES_OTHER}) {
+        if (entry == SPRITE_INDEX_IMAGES_OTHER && values[entry] == 0) continue;
+        const SpriteFacts* images = spriteEntry(sprites, values[entry], SpriteFacts::Kind::Images);
+        if (images == nullptr || images->imageCount != bank.imageCount) {
+            error = "the sprite-bank index names images " + std::to_string(values[entry]) +
+                    ", which is no sprite_images entry of the bank's " + std::to_string(bank.imageCount) +
+                    " pictures";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every group lies in the bank's table and was checked against that same bank.
+bool checkSpriteGroups(const SpriteEntries& sprites, std::uint32_t firstGroup, const SpriteFacts& bank,
+                       std::string& error) {
+    for (const auto& [id, facts] : sprites) {
+        if (facts.kind != SpriteFacts::Kind::Group) continue;
+        if (id < firstGroup || id - firstGroup >= bank.groupCount || facts.bank != bank.bank) {
+            error = "sprite group " + std::to_string(id) + " is not one of the bank's groups " +
+                    std::to_string(firstGroup) + " + 0 to " + std::to_string(bank.groupCount) +
+                    ", or names another bank";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Sprite entries need the sprite-bank index, and the index the bank data, images and groups there.
+bool checkSprites(const SpriteEntries& sprites, std::string& error) {
+    const SpriteFacts* index = spriteEntry(sprites, kSpriteBankIndex, SpriteFacts::Kind::Table);
+    if (index == nullptr || index->values.size() < SPRITE_INDEX_ENTRIES) {
+        for (const auto& [id, facts] : sprites) {
+            if (facts.kind == SpriteFacts::Kind::Table) continue;
+            error = "entry " + std::to_string(id) + " needs the sprite-bank index: entry " +
+                    std::to_string(kSpriteBankIndex) + ", a u32_table of at least 5 values";
+            return false;
+        }
+        return true;
+    }
+    const std::vector<std::uint32_t>& values = index->values;
+    const SpriteFacts* bank = spriteEntry(sprites, values[SPRITE_INDEX_BANK_DATA], SpriteFacts::Kind::Bank);
+    if (bank == nullptr) {
+        error = "the sprite-bank index names bank data " + std::to_string(values[SPRITE_INDEX_BANK_DATA]) +
+                ", which is no sprite_bank entry";
+        return false;
+    }
+    return checkSpriteImages(sprites, values, *bank, error) &&
+           checkSpriteGroups(sprites, resIdIndex(values[SPRITE_INDEX_FIRST_GROUP]), *bank, error);
+}
+
 bool packEntries(const std::filesystem::path& contentDir, const std::filesystem::path& spanDir,
                  Bytes& archive, std::string& error) {
     const std::filesystem::path manifestPath = contentDir / kManifestName;
@@ -114,6 +187,7 @@ bool packEntries(const std::filesystem::path& contentDir, const std::filesystem:
     std::map<std::uint32_t, bool> banks;  // entries that are banks: true for text banks
     std::optional<IndexTable> index;
     ImageEntries images;
+    SpriteEntries sprites;
     for (const YAML::Node& entry : entries) {
         const std::optional<std::uint32_t> id = parseNumber(entry["id"]);
         if (!id) {
@@ -129,7 +203,9 @@ bool packEntries(const std::filesystem::path& contentDir, const std::filesystem:
             return false;
         }
         std::vector<SideEntry> sideEntries;
-        const EntryContext context(contentDir / source.as<std::string>(), error, entry, spanDir, sideEntries);
+        std::optional<SpriteFacts> sprite;
+        const EntryContext context(contentDir / source.as<std::string>(), error, entry, spanDir, sideEntries,
+                                   &sprite);
         if (!std::filesystem::exists(context.path())) {
             manifestContext.fail(entry, label + ": " + context.path().string() + " is missing");
             return false;
@@ -153,6 +229,7 @@ bool packEntries(const std::filesystem::path& contentDir, const std::filesystem:
             }
         }
         if (packed->type == TYPE_RESOURCE_BANK) banks[*id] = packed->isTextBank;
+        if (sprite) sprites[*id] = std::move(*sprite);
         if (packed->index) {
             if (*id != RES_INDEX_TABLE) {
                 manifestContext.fail(entry, "the index must have id " + std::to_string(RES_INDEX_TABLE));
@@ -165,7 +242,8 @@ bool packEntries(const std::filesystem::path& contentDir, const std::filesystem:
         manifestContext.fail("the archive needs its index (an entry of kind index)");
         return false;
     }
-    if (!checkIndex(*index, banks, error) || !checkImages(images, error)) return false;
+    if (!checkIndex(*index, banks, error) || !checkImages(images, error) || !checkSprites(sprites, error))
+        return false;
     archive = writer.build(form);
     return true;
 }

@@ -18,6 +18,16 @@
 
 namespace pack {
 
+// What a sprite kind packed, for the check that the sprite-bank index and its entries fit together.
+struct SpriteFacts {
+    enum class Kind : std::uint8_t { Table, Bank, Group, Images };
+    Kind kind = Kind::Table;
+    std::vector<std::uint32_t> values;  // a table's
+    std::uint32_t imageCount = 0;       // a bank's, or the sprite images' (pictures, not halves)
+    std::uint32_t groupCount = 0;       // a bank's
+    std::filesystem::path bank;         // the bank source of a bank or group
+};
+
 // What one entry's source packs into, and the facts the cross-checks need.
 struct PackedEntry {
     std::uint32_t type = 0;
@@ -41,12 +51,14 @@ class EntryContext {
 public:
     EntryContext(std::filesystem::path path, std::string& error) : m_path(std::move(path)), m_error(error) {}
     EntryContext(std::filesystem::path path, std::string& error, YAML::Node entry,
-                 std::filesystem::path spanDir, std::vector<SideEntry>& sideEntries)
+                 std::filesystem::path spanDir, std::vector<SideEntry>& sideEntries,
+                 std::optional<SpriteFacts>* sprite = nullptr)
         : m_path(std::move(path)),
           m_error(error),
           m_entry(std::move(entry)),
           m_spanDir(std::move(spanDir)),
-          m_sideEntries(&sideEntries) {}
+          m_sideEntries(&sideEntries),
+          m_sprite(sprite) {}
     const std::filesystem::path& path() const { return m_path; }
     // The entry's own line in the manifest, for kinds that take more than a source.
     const YAML::Node& entry() const { return m_entry; }
@@ -55,6 +67,10 @@ public:
     // Another entry the source packs into, under an id the manifest line gives.
     void addSideEntry(std::uint32_t id, std::uint32_t type, Bytes data) const {
         if (m_sideEntries != nullptr) m_sideEntries->push_back(SideEntry{id, type, std::move(data)});
+    }
+    // What a sprite kind packed, for the archive-wide sprite check.
+    void noteSprite(SpriteFacts facts) const {
+        if (m_sprite != nullptr) *m_sprite = std::move(facts);
     }
     std::nullopt_t fail(const std::string& why) const {
         m_error = m_path.filename().string() + ": " + why;
@@ -70,6 +86,7 @@ private:
     YAML::Node m_entry;
     std::filesystem::path m_spanDir;
     std::vector<SideEntry>* m_sideEntries = nullptr;
+    std::optional<SpriteFacts>* m_sprite = nullptr;
 };
 
 // The whole file; nothing when it cannot be read.
