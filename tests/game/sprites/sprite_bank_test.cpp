@@ -499,3 +499,40 @@ TEST_F(SpriteBankTest, AnImageKeepsAScaledCopyPerScaleOfItsList) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::uint8_t kPlayerOnFoot = 6;
+
+using PackedSpriteBankTest = PainterTest;
+
+// The archive's own bank: the player on foot loads with an image behind every image module it uses.
+TEST_F(PackedSpriteBankTest, ThePackedBankLoadsThePlayerOnFoot) {
+    SpriteBank* bank = getSpriteBank();
+    ASSERT_NE(bank, nullptr);
+    bank->init();
+    ASSERT_GT(bank->groupCount(), kPlayerOnFoot);
+    bank->requestGroup(kPlayerOnFoot, 0);
+    bool ok = false;
+    while (bank->continueLoading(SPRITE_LOAD_BUDGET_MS, ok)) {
+    }
+    EXPECT_TRUE(ok);
+    const SpriteGroup* group = bank->group(kPlayerOnFoot);
+    ASSERT_NE(group, nullptr);
+    EXPECT_GE(group->animationCount(), 3);
+    const SpriteVariant* variant = bank->variant(kPlayerOnFoot, 0);
+    ASSERT_NE(variant, nullptr);
+    EXPECT_GT(variant->imageModules.setCount(), 0);
+    for (std::int32_t m = 0; m < variant->imageModules.bitCount(); ++m) {
+        if (!variant->imageModules.test(m)) continue;
+        std::int32_t w = 0;
+        std::int32_t h = 0;
+        bank->moduleSize(static_cast<std::uint32_t>(m), w, h);
+        EXPECT_GT(w * h, 0) << "module " << m;
+    }
+    bank->unloadGroup(kPlayerOnFoot, 0);
+    EXPECT_EQ(bank->group(kPlayerOnFoot), nullptr);
+    delete bank;
+}
+
+}  // namespace
