@@ -1,6 +1,7 @@
 #include "game/sprites/sprite_set.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "core/io/input_stream.h"
@@ -44,7 +45,7 @@ bool BitSet::read(InputStream& stream, std::int32_t bitCount) {
     // Bits past the count in the last byte name no module.
     if (const std::int32_t spare = m_bitCount % 8; spare != 0)
         m_bytes.back() &= static_cast<std::uint8_t>((1U << spare) - 1);
-    for (const std::uint8_t byte : m_bytes) m_setCount += __builtin_popcount(byte);
+    for (const std::uint8_t byte : m_bytes) m_setCount += std::popcount(byte);
     return true;
 }
 
