@@ -322,6 +322,25 @@ TEST_F(SpriteBankTest, ReleasingOneModuleKeepsTheCopyAnotherModuleStillUses) {
     EXPECT_EQ(refCount(imageBase()), 1);
 }
 
+// A variant released before the image pass reached its modules leaves nothing for the pass to load,
+// where the image would otherwise be decoded for nobody and kept until the bank unloads.
+TEST_F(SpriteBankTest, AVariantReleasedBeforeItsImagesLoadedLeavesNoImage) {
+    registerAll();
+    m_bank->requestGroup(G_PLAYER, 0);
+    bool ok = false;
+    ASSERT_TRUE(m_bank->continueLoading(SPRITE_LOAD_BUDGET_MS, ok));
+    EXPECT_TRUE(m_bank->loader().hasPending());
+    m_bank->unloadGroup(G_PLAYER, 0);
+    EXPECT_FALSE(m_bank->loader().hasPending());
+    EXPECT_FALSE(m_bank->continueLoading(SPRITE_LOAD_BUDGET_MS, ok));
+    EXPECT_EQ(refCount(imageBase()), 1);
+    EXPECT_EQ(refCount(imageBase() + 2), 1);
+    // Loaded again, it draws.
+    ASSERT_TRUE(load(G_PLAYER, 0));
+    EXPECT_EQ(width(M_WIDE), 8);
+    EXPECT_EQ(width(M_SMALL), 4);
+}
+
 // A group that cannot load leaves no entry that would pass for a loaded group.
 TEST_F(SpriteBankTest, AGroupThatFailsToLoadLeavesNothingBehind) {
     registerAll();
