@@ -53,7 +53,8 @@ constexpr std::uint32_t kIndexBits = 4;
 
 std::vector<std::uint32_t> palette() {
     std::vector<std::uint32_t> out{0xffff00ff};
-    for (std::uint32_t i = 1; i < kPaletteSize; ++i) out.push_back(0xff000000 | (i * 0x10a0c3u * 7 & 0xffffff));
+    for (std::uint32_t i = 1; i < kPaletteSize; ++i)
+        out.push_back(0xff000000 | (i * 0x10a0c3u * 7 & 0xffffff));
     return out;
 }
 
@@ -90,8 +91,14 @@ const Fixture& fixture() {
             all.imageModules.push_back(i);
             group.parts.push_back({{{i, 0, 0}}});
             const std::uint32_t pngId = kPngBase + i;
-            Bytes png = *pack::pngData(
-                {kImageSide, kImageSide, pack::PngColor::Palette, kIndexBits, false, palette(), {}, imageRows(i)});
+            Bytes png = *pack::pngData({kImageSide,
+                                        kImageSide,
+                                        pack::PngColor::Palette,
+                                        kIndexBits,
+                                        false,
+                                        palette(),
+                                        {},
+                                        imageRows(i)});
             const pack::ImageAttribute list[] = {{pack::IMAGE_KEY_WIDTH, kImageSide},
                                                  {pack::IMAGE_KEY_HEIGHT, kImageSide},
                                                  {pack::IMAGE_KEY_DATA, pngId}};

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stream.attach(data, static_cast<std::uint32_t>(size));
     SpriteBankData bank;
     if (!readSpriteBankData(stream, bank)) {
-        if (bank.moduleCount() != 0 || !bank.images.empty() || !bank.substitutionTables.empty()) __builtin_trap();
+        if (bank.moduleCount() != 0 || !bank.images.empty() || !bank.substitutionTables.empty())
+            __builtin_trap();
         return 0;
     }
     for (const ImageModule& module : bank.imageModules) {
@@ -19,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const SubstitutionTable& table : bank.substitutionTables) {
         for (const SubstitutionEntry& entry : table.entries) {
-            if (entry.module >= bank.moduleCount() || entry.replacement >= bank.moduleCount()) __builtin_trap();
+            if (entry.module >= bank.moduleCount() || entry.replacement >= bank.moduleCount())
+                __builtin_trap();
         }
     }
     return 0;

@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const SpriteVariant& variant : group.variants) {
         if (variant.imageModules.bitCount() != imageModules) __builtin_trap();
-        if (variant.substitutionTable != SUBSTITUTION_NONE && variant.substitutionTable >= limits.substitutionTableCount)
+        if (variant.substitutionTable != SUBSTITUTION_NONE &&
+            variant.substitutionTable >= limits.substitutionTableCount)
             __builtin_trap();
         std::int32_t set = 0;
         for (std::int32_t bit = 0; bit < imageModules; ++bit) set += variant.imageModules.test(bit) ? 1 : 0;

@@ -81,7 +81,8 @@ bool SpriteLoader::run(std::uint32_t budgetMs, bool& ok) {
         m_variants.removeAt(last, variant);
         const ScaleList scales = std::move(m_scales.back());
         m_scales.pop_back();
-        if (!m_owner.loadVariant(static_cast<std::uint8_t>(group), static_cast<std::uint8_t>(variant), scales)) {
+        if (!m_owner.loadVariant(static_cast<std::uint8_t>(group), static_cast<std::uint8_t>(variant),
+                                 scales)) {
             ok = false;
             return false;
         }
@@ -160,7 +161,8 @@ void SpriteBank::unloadGroup(std::uint8_t groupNumber, std::uint8_t variantNumbe
     if (groupNumber >= m_groups.size() || m_groups[groupNumber] == nullptr) return;
     SpriteGroup& loaded = *m_groups[groupNumber];
     if (variantNumber >= loaded.variants.size()) return;
-    if (releaseVariant(loaded.variants[variantNumber]) && !anyVariantLoaded(loaded)) m_groups[groupNumber].reset();
+    if (releaseVariant(loaded.variants[variantNumber]) && !anyVariantLoaded(loaded))
+        m_groups[groupNumber].reset();
 }
 
 void SpriteBank::unloadAll() {
@@ -302,8 +304,8 @@ void SpriteBank::moduleSize(std::uint32_t module, std::int32_t& width, std::int3
     }
 }
 
-std::span<const ModulePlacement> SpriteBank::resolveModule(std::uint32_t groupNumber, std::uint32_t variantNumber,
-                                                           std::uint16_t key) {
+std::span<const ModulePlacement> SpriteBank::resolveModule(std::uint32_t groupNumber,
+                                                           std::uint32_t variantNumber, std::uint16_t key) {
     m_placements[0] = {key, 0, 0};
     const SpriteVariant* used = variant(groupNumber, variantNumber);
     if (used == nullptr || used->substitutionTable >= m_data.substitutionTables.size())
@@ -312,23 +314,29 @@ std::span<const ModulePlacement> SpriteBank::resolveModule(std::uint32_t groupNu
     if (entry == nullptr) return {m_placements.data(), 1};
     const ModulePlacement replacement{entry->replacement, entry->dx, entry->dy};
     switch (entry->mode) {
-    case SubstitutionMode::Replace: m_placements[0] = replacement; return {m_placements.data(), 1};
-    case SubstitutionMode::Above: m_placements[1] = replacement; return {m_placements.data(), 2};
-    case SubstitutionMode::Beneath:
-        m_placements[1] = m_placements[0];
-        m_placements[0] = replacement;
-        return {m_placements.data(), 2};
+        case SubstitutionMode::Replace:
+            m_placements[0] = replacement;
+            return {m_placements.data(), 1};
+        case SubstitutionMode::Above:
+            m_placements[1] = replacement;
+            return {m_placements.data(), 2};
+        case SubstitutionMode::Beneath:
+            m_placements[1] = m_placements[0];
+            m_placements[0] = replacement;
+            return {m_placements.data(), 2};
     }
     return {m_placements.data(), 1};
 }
 
 void SpriteBank::drawModule(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                            std::uint32_t module, std::uint8_t transform, std::uint16_t percent, std::int32_t scale) {
+                            std::uint32_t module, std::uint8_t transform, std::uint16_t percent,
+                            std::int32_t scale) {
     const std::size_t images = m_data.imageModules.size();
     if (module < images) {
         drawModuleImage(m_originX + x, m_originY + y, m_data.imageModules[module], transform, percent, scale);
     } else if (module < moduleCount() && !m_data.rectModules[module - images].isBox()) {
-        drawModuleRect(m_originX + x, m_originY + y, width, height, m_data.rectModules[module - images], percent);
+        drawModuleRect(m_originX + x, m_originY + y, width, height, m_data.rectModules[module - images],
+                       percent);
     }
 }
 
@@ -350,7 +358,8 @@ void SpriteBank::drawModuleImage(std::int32_t left, std::int32_t top, const Imag
 
 void SpriteBank::drawModuleRect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
                                 const RectModule& rect, std::uint16_t percent) {
-    drawShape(left, top, left + width * percent / SCALE_PERCENT_BASE, top + height * percent / SCALE_PERCENT_BASE,
+    drawShape(left, top, left + width * percent / SCALE_PERCENT_BASE,
+              top + height * percent / SCALE_PERCENT_BASE,
               static_cast<std::uint32_t>(rect.color) | OPAQUE_ALPHA, PRIM_RECTS);
 }
 
@@ -395,8 +404,10 @@ std::int32_t SpriteBank::getBox(std::int16_t offsetX, std::int16_t offsetY, Rect
     return m_resultModule;
 }
 
-void SpriteBank::hitTestModule(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t module) {
-    if (x < m_probe.x + m_probe.width && m_probe.x < x + w && y < m_probe.y + m_probe.height && m_probe.y < y + h)
+void SpriteBank::hitTestModule(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                               std::int32_t module) {
+    if (x < m_probe.x + m_probe.width && m_probe.x < x + w && y < m_probe.y + m_probe.height &&
+        m_probe.y < y + h)
         m_resultModule = module;
 }
 

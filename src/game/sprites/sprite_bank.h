@@ -123,10 +123,11 @@ public:
     std::uint16_t imageModuleCount() const { return static_cast<std::uint16_t>(m_data.imageModules.size()); }
 
     // The modules that stand for the key in the variant: valid until the next call.
-    std::span<const ModulePlacement> resolveModule(std::uint32_t group, std::uint32_t variant, std::uint16_t key);
+    std::span<const ModulePlacement> resolveModule(std::uint32_t group, std::uint32_t variant,
+                                                   std::uint16_t key);
     // Draws the module at (x, y) from the draw origin. Width and height are not used.
-    void drawModule(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t module,
-                    std::uint8_t transform, std::uint16_t percent, std::int32_t scale);
+    void drawModule(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                    std::uint32_t module, std::uint8_t transform, std::uint16_t percent, std::int32_t scale);
 
     // Walker support.
     void setDrawTarget(std::int16_t x, std::int16_t y);
@@ -165,8 +166,8 @@ private:
     void loadModuleImage(std::int32_t module);
     bool anyVariantLoaded(const SpriteGroup& group) const;
     // Positions are in pixels of the target.
-    void drawModuleImage(std::int32_t left, std::int32_t top, const ImageModule& module, std::uint8_t transform,
-                         std::uint16_t percent, std::int32_t scale);
+    void drawModuleImage(std::int32_t left, std::int32_t top, const ImageModule& module,
+                         std::uint8_t transform, std::uint16_t percent, std::int32_t scale);
     void drawModuleRect(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
                         const RectModule& rect, std::uint16_t percent);
     // Whether another module in use draws the same image in the same orientation.

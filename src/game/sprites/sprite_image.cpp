@@ -29,7 +29,8 @@ constexpr std::uint32_t halfBits(ImageHalf half) {
 std::uint32_t flipCode(std::uint32_t variant) {
     const std::uint32_t vertical = variant & 1U;
     const std::uint32_t horizontal = (variant >> 1) & 1U;
-    if (halfOfOrientation(variant) == ImageHalf::Upright) return (vertical ? FLIP_Y : 0) | (horizontal ? FLIP_X : 0);
+    if (halfOfOrientation(variant) == ImageHalf::Upright)
+        return (vertical ? FLIP_Y : 0) | (horizontal ? FLIP_X : 0);
     return (vertical ? FLIP_X : 0) | (horizontal ? FLIP_Y : 0);
 }
 
@@ -58,7 +59,8 @@ bool SpriteImage::addVariant(std::uint32_t orientation, std::optional<SpriteImag
     EntryList& list = listOf(halfOfOrientation(orientation));
     if (list.empty() && entry.has_value()) {
         list.push_back(std::make_unique<SpriteImageEntry>(*entry));
-        for (std::int32_t i = 1; i < m_scales.count(); ++i) list.push_back(makeScaledImage(*entry, m_scales[i]));
+        for (std::int32_t i = 1; i < m_scales.count(); ++i)
+            list.push_back(makeScaledImage(*entry, m_scales[i]));
     }
     const std::uint8_t bit = static_cast<std::uint8_t>(1U << orientation);
     const bool added = (m_orientationMask & bit) == 0;
@@ -98,7 +100,8 @@ SpriteImageView SpriteImage::lookup(std::uint32_t variant, std::uint16_t percent
     // A scale without a copy of its own (not in the list, merged after the half was loaded, or a
     // copy that could not be made) draws the image as loaded, scaled while drawing.
     std::int32_t index = m_scales.count() > 1 ? m_scales.indexOf(percent) : 0;
-    if (index < 0 || index >= static_cast<std::int32_t>(list.size()) || list[static_cast<std::size_t>(index)] == nullptr)
+    if (index < 0 || index >= static_cast<std::int32_t>(list.size()) ||
+        list[static_cast<std::size_t>(index)] == nullptr)
         index = 0;
     const SpriteImageEntry* entry = list[static_cast<std::size_t>(index)].get();
     view.surface = entry != nullptr ? entry->surface : nullptr;
@@ -121,7 +124,8 @@ void SpriteImage::mergeScales(const ScaleList& list) {
 namespace {
 
 // The copy's surface, registered under the id; null when it could not be made.
-Surface* createCopySurface(std::uint32_t id, std::int32_t width, std::int32_t height, PixelFormat baseFormat) {
+Surface* createCopySurface(std::uint32_t id, std::int32_t width, std::int32_t height,
+                           PixelFormat baseFormat) {
     ResourceManager* manager = spriteResourceManager();
     RenderContext* context = getRenderContext();
     if (manager == nullptr || context == nullptr) return nullptr;
@@ -130,7 +134,8 @@ Surface* createCopySurface(std::uint32_t id, std::int32_t width, std::int32_t he
     const std::uint32_t format = directDraw ? static_cast<std::uint32_t>(baseFormat) : 0;
 
     std::unique_ptr<Resource> resource;
-    if (manager->handlerFactory() == nullptr || !manager->handlerFactory()->create(type, resource)) return nullptr;
+    if (manager->handlerFactory() == nullptr || !manager->handlerFactory()->create(type, resource))
+        return nullptr;
     const std::uint32_t words[] = {SURFACE_ATTR_COLOR_FORMAT, format,
                                    SURFACE_ATTR_OPTION,       0,
                                    SURFACE_ATTR_WIDTH,        static_cast<std::uint32_t>(width),
@@ -143,14 +148,16 @@ Surface* createCopySurface(std::uint32_t id, std::int32_t width, std::int32_t he
     MemoryInputStream stream;
     stream.attach(bytes, sizeof(bytes));
     Resource* added = nullptr;
-    if (loadAndAddResource(std::move(resource), id, &stream, type, added) == ResourceResult::Failed) return nullptr;
+    if (loadAndAddResource(std::move(resource), id, &stream, type, added) == ResourceResult::Failed)
+        return nullptr;
     Surface* surface = payloadOf<ImageResource>(added);
     if (surface == nullptr) manager->releaseById(id);
     return surface;
 }
 
 // Draws the base into the copy, which is current for the time of it.
-void drawScaledCopy(Surface& base, Surface& copy, std::int32_t width, std::int32_t height, std::uint16_t percent) {
+void drawScaledCopy(Surface& base, Surface& copy, std::int32_t width, std::int32_t height,
+                    std::uint16_t percent) {
     GraphicsService* graphics = getGraphicsService();
     RenderContext* context = getRenderContext();
     if (graphics == nullptr || context == nullptr) return;
@@ -185,7 +192,8 @@ std::unique_ptr<SpriteImageEntry> makeScaledImage(const SpriteImageEntry& base, 
 
     // Named for the base surface it was drawn from.
     char name[40];
-    std::snprintf(name, sizeof(name), "sg_cache_surf_%" PRIuPTR, reinterpret_cast<std::uintptr_t>(base.surface));
+    std::snprintf(name, sizeof(name), "sg_cache_surf_%" PRIuPTR,
+                  reinterpret_cast<std::uintptr_t>(base.surface));
     const std::uint32_t id = resourceIdForName(name);
     Surface* copy = createCopySurface(id, width, height, base.surface->getFormat());
     if (copy == nullptr) return nullptr;

@@ -114,10 +114,9 @@ const SpriteVariant* SpriteGroup::variant(std::uint32_t index) const {
 // SubstitutionTable.
 
 const SubstitutionEntry* SubstitutionTable::find(std::uint16_t module) const {
-    const auto found = std::lower_bound(entries.begin(), entries.end(), module,
-                                        [](const SubstitutionEntry& entry, std::uint16_t key) {
-                                            return entry.module < key;
-                                        });
+    const auto found = std::lower_bound(
+        entries.begin(), entries.end(), module,
+        [](const SubstitutionEntry& entry, std::uint16_t key) { return entry.module < key; });
     return found != entries.end() && found->module == module ? &*found : nullptr;
 }
 
@@ -182,7 +181,8 @@ bool readSubstitutionTable(InputStream& stream, std::uint32_t moduleCount, Subst
         entry.mode = static_cast<SubstitutionMode>(mode);
         entry.dx = in.readS16();
         entry.dy = in.readS16();
-        return entry.module < moduleCount && entry.replacement < moduleCount && mode <= SUBSTITUTION_MODE_LAST;
+        return entry.module < moduleCount && entry.replacement < moduleCount &&
+               mode <= SUBSTITUTION_MODE_LAST;
     });
 }
 
@@ -205,9 +205,10 @@ bool readGroupTables(InputStream& stream, const SpriteGroupLimits& limits, Sprit
         }))
         return false;
     const std::uint32_t frameCount = out.frames.size();
-    if (!readRecords(stream, stream.readU16(), out.animations, [&](InputStream& in, SpriteAnimation& animation) {
-            return readSpriteAnimation(in, frameCount, animation);
-        }))
+    if (!readRecords(stream, stream.readU16(), out.animations,
+                     [&](InputStream& in, SpriteAnimation& animation) {
+                         return readSpriteAnimation(in, frameCount, animation);
+                     }))
         return false;
     return readRecords(stream, stream.readU8(), out.variants, [&](InputStream& in, SpriteVariant& variant) {
         return readSpriteVariant(in, limits, variant);
@@ -219,9 +220,10 @@ bool readBankTables(InputStream& stream, SpriteBankData& out) {
     out.bankValue = stream.readU16();
     if (!readRecords(stream, stream.readU16(), out.images, readSpriteImageRecord)) return false;
     const std::uint32_t imageCount = out.images.size();
-    if (!readRecords(stream, stream.readU16(), out.imageModules, [imageCount](InputStream& in, ImageModule& module) {
-            return readImageModule(in, imageCount, module);
-        }))
+    if (!readRecords(stream, stream.readU16(), out.imageModules,
+                     [imageCount](InputStream& in, ImageModule& module) {
+                         return readImageModule(in, imageCount, module);
+                     }))
         return false;
     if (!readRecords(stream, stream.readU16(), out.rectModules, readRectModule)) return false;
     const std::uint32_t moduleCount = out.moduleCount();

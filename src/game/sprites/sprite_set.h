@@ -211,9 +211,9 @@ struct RectModule {
 
 // How a substitution places its replacement.
 enum class SubstitutionMode : std::int32_t {
-    Replace = 0,      // the replacement alone
-    Above = 1,        // the key, then the replacement over it
-    Beneath = 2,      // the replacement, then the key over it
+    Replace = 0,  // the replacement alone
+    Above = 1,    // the key, then the replacement over it
+    Beneath = 2,  // the replacement, then the key over it
 };
 
 struct SubstitutionEntry {

@@ -21,18 +21,18 @@ constexpr std::uint32_t kImagesOther = 0x80040000;
 
 // Modules.
 enum : std::uint16_t {
-    M_WIDE = 0,          // image 0 (8 x 4) upright
-    M_WIDE_MIRRORED,     // image 0, orientation 1
-    M_WIDE_SWAPPED,      // image 0 with its axes swapped (4 x 8)
-    M_SMALL,             // image 1 (4 x 4)
-    M_WIDE_AGAIN,        // image 0 upright, kind 2: another module on the same copy
-    M_RED,               // a 3 x 2 red rectangle, kind 4
-    M_BOX,               // a 5 x 5 box of kind 1
+    M_WIDE = 0,       // image 0 (8 x 4) upright
+    M_WIDE_MIRRORED,  // image 0, orientation 1
+    M_WIDE_SWAPPED,   // image 0 with its axes swapped (4 x 8)
+    M_SMALL,          // image 1 (4 x 4)
+    M_WIDE_AGAIN,     // image 0 upright, kind 2: another module on the same copy
+    M_RED,            // a 3 x 2 red rectangle, kind 4
+    M_BOX,            // a 5 x 5 box of kind 1
     MODULE_COUNT,
 };
 
 enum : std::uint8_t {
-    G_PLAYER = 0,   // variants: {wide, small}, {wide, wide mirrored} with table 0, {} 
+    G_PLAYER = 0,   // variants: {wide, small}, {wide, wide mirrored} with table 0, {}
     G_OTHER = 1,    // variant {wide again, wide swapped}
     G_MISSING = 2,  // no resource
     G_BROKEN = 3,   // a part that places module 7
@@ -111,10 +111,12 @@ protected:
 
     void registerSurface(std::uint32_t id, std::int32_t w, std::int32_t h, Surface*& out) {
         std::vector<std::uint8_t> list;
-        for (const std::uint32_t word : {std::uint32_t{SURFACE_ATTR_WIDTH}, static_cast<std::uint32_t>(w),
-                                         std::uint32_t{SURFACE_ATTR_HEIGHT}, static_cast<std::uint32_t>(h),
-                                         std::uint32_t{SURFACE_ATTR_COLOR_FORMAT}, std::uint32_t{pf::r5g6b5}}) {
-            for (int shift = 0; shift < 32; shift += 8) list.push_back(static_cast<std::uint8_t>(word >> shift));
+        for (const std::uint32_t word :
+             {std::uint32_t{SURFACE_ATTR_WIDTH}, static_cast<std::uint32_t>(w),
+              std::uint32_t{SURFACE_ATTR_HEIGHT}, static_cast<std::uint32_t>(h),
+              std::uint32_t{SURFACE_ATTR_COLOR_FORMAT}, std::uint32_t{pf::r5g6b5}}) {
+            for (int shift = 0; shift < 32; shift += 8)
+                list.push_back(static_cast<std::uint8_t>(word >> shift));
         }
         registerBytes(id, RES_TYPE_SURFACE_SW_0, list);
         Resource* found = nullptr;
@@ -133,8 +135,8 @@ protected:
         const pack::SpriteBankData bank = bankData();
         registerBytes(kBankData, TYPE_DATA_BLOB, pack::spriteBankData(bank).value());
         registerBytes(kFirstGroup + G_PLAYER, TYPE_DATA_BLOB,
-                      pack::spriteGroup(group({{{M_WIDE, M_SMALL}, -1}, {{M_WIDE, M_WIDE_MIRRORED}, 0}, {{}, -1}}),
-                                        bank)
+                      pack::spriteGroup(
+                          group({{{M_WIDE, M_SMALL}, -1}, {{M_WIDE, M_WIDE_MIRRORED}, 0}, {{}, -1}}), bank)
                           .value());
         registerBytes(kFirstGroup + G_OTHER, TYPE_DATA_BLOB,
                       pack::spriteGroup(group({{{M_WIDE_AGAIN, M_WIDE_SWAPPED}, -1}}), bank).value());
@@ -349,9 +351,9 @@ TEST_F(SpriteBankTest, AGroupThatFailsToLoadLeavesNothingBehind) {
         std::uint8_t group;
         std::uint8_t variant;
     };
-    for (const Case& c : {Case{"a missing group", G_MISSING, 0}, Case{"a broken group", G_BROKEN, 0},
-                          Case{"a variant past the group's", G_PLAYER, 3},
-                          Case{"a group past the bank's", 200, 0}}) {
+    for (const Case& c :
+         {Case{"a missing group", G_MISSING, 0}, Case{"a broken group", G_BROKEN, 0},
+          Case{"a variant past the group's", G_PLAYER, 3}, Case{"a group past the bank's", 200, 0}}) {
         EXPECT_FALSE(load(c.group, c.variant)) << c.what;
         EXPECT_EQ(m_bank->group(c.group), nullptr) << c.what;
         EXPECT_EQ(m_bank->variant(c.group, c.variant), nullptr) << c.what;
@@ -374,14 +376,15 @@ TEST_F(SpriteBankTest, SubstitutionsPlaceTheKeyAndItsReplacementByMode) {
         std::vector<std::array<std::int32_t, 3>> placements;
     };
     const Case cases[] = {
-        {M_WIDE, {{M_SMALL, -1, -1}, {M_WIDE, 0, 0}}},    // replacement underneath
-        {M_WIDE_MIRRORED, {{M_SMALL, 2, -2}}},            // replaced
-        {M_SMALL, {{M_SMALL, 0, 0}, {M_RED, 1, 1}}},      // replacement on top
-        {M_BOX, {{M_BOX, 0, 0}}},                         // no entry
+        {M_WIDE, {{M_SMALL, -1, -1}, {M_WIDE, 0, 0}}},  // replacement underneath
+        {M_WIDE_MIRRORED, {{M_SMALL, 2, -2}}},          // replaced
+        {M_SMALL, {{M_SMALL, 0, 0}, {M_RED, 1, 1}}},    // replacement on top
+        {M_BOX, {{M_BOX, 0, 0}}},                       // no entry
     };
     for (const Case& c : cases) {
         std::vector<std::array<std::int32_t, 3>> got;
-        for (const ModulePlacement& p : m_bank->resolveModule(G_PLAYER, 1, c.key)) got.push_back({p.module, p.dx, p.dy});
+        for (const ModulePlacement& p : m_bank->resolveModule(G_PLAYER, 1, c.key))
+            got.push_back({p.module, p.dx, p.dy});
         EXPECT_EQ(got, c.placements) << c.key;
     }
     ASSERT_TRUE(load(G_PLAYER, 0));  // no table

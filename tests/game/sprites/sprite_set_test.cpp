@@ -17,7 +17,8 @@ pack::SpriteBankData writerBank() {
     pack::SpriteBankData bank;
     bank.bankValue = 0x1234;
     bank.images = {{10, -1}, {11, 5}, {12, -1}};
-    for (std::uint8_t o = 0; o < 8; ++o) bank.imageModules.push_back({static_cast<std::uint16_t>(o % 3), o, o});
+    for (std::uint8_t o = 0; o < 8; ++o)
+        bank.imageModules.push_back({static_cast<std::uint16_t>(o % 3), o, o});
     bank.imageModules.push_back({2, 4, 9});
     bank.rectModules = {{static_cast<std::int32_t>(0x00ff0000), 6, 4, 3}, {pack::SPRITE_BOX_COLOR, 8, 9, 1}};
     bank.substitutionTables = {
@@ -104,7 +105,8 @@ TEST(SpriteSetReaderTest, ReadsGroupsWrittenByThePacker) {
     ASSERT_EQ(group.animationCount(), 2);
     EXPECT_EQ(group.animations[0].frames, (std::vector<std::uint16_t>{0, 1}));
     // Durations in milliseconds, kept in 16 bits: 7000 x 10 wraps.
-    EXPECT_EQ(group.animations[0].durations, (std::vector<std::uint16_t>{120, static_cast<std::uint16_t>(70000)}));
+    EXPECT_EQ(group.animations[0].durations,
+              (std::vector<std::uint16_t>{120, static_cast<std::uint16_t>(70000)}));
     EXPECT_EQ(group.animations[1].reserved, 3);
     EXPECT_EQ(group.animations[1].frameCount(), 0);
     EXPECT_EQ(group.animation(2), nullptr);
@@ -127,17 +129,17 @@ TEST(SpriteSetReaderTest, ReadsGroupsWrittenByThePacker) {
 // animation and one variant.
 TEST(SpriteSetReaderTest, ReadsHandWrittenBytes) {
     const std::vector<std::uint8_t> bankBytes = {
-        0x00,                    // ignored
-        0x34, 0x12,              // bank value
-        0x01, 0x00,              // images
-        0x07, 0x00, 0xff,        // tag 7, reserved -1
-        0x01, 0x00,              // image modules
-        0x00, 0x00, 0x05, 0x02,  // image 0, orientation 5, kind 2
-        0x00, 0x00,              // rectangle modules
-        0x01,                    // substitution tables
-        0x01, 0x00,              // entries
+        0x00,                                                  // ignored
+        0x34, 0x12,                                            // bank value
+        0x01, 0x00,                                            // images
+        0x07, 0x00, 0xff,                                      // tag 7, reserved -1
+        0x01, 0x00,                                            // image modules
+        0x00, 0x00, 0x05, 0x02,                                // image 0, orientation 5, kind 2
+        0x00, 0x00,                                            // rectangle modules
+        0x01,                                                  // substitution tables
+        0x01, 0x00,                                            // entries
         0x00, 0x00, 0x00, 0x00, 0x02, 0xfe, 0xff, 0x03, 0x00,  // 0 -> 0, mode 2, dx -2, dy 3
-        0x04,                    // groups
+        0x04,                                                  // groups
     };
     SpriteBankData bank;
     ASSERT_TRUE(readBank(bankBytes, bank));
@@ -175,20 +177,17 @@ struct BrokenGroup {
 TEST(SpriteSetReaderTest, RefusesAGroupWhoseNumbersLeaveTheirTables) {
     // The hand-written group above, against the hand-written bank (1 module, 1 table).
     const std::vector<std::uint8_t> good = {
-        0x01, 0x00, 0x01, 0x00, 0x00, 0xfd, 0xff, 0x02, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
-        0x04, 0x00, 0x05, 0x00, 0x01, 0x00, 0x09, 0x01, 0x00, 0x00, 0x0a, 0x00, 0x01, 0x01, 0x00,
+        0x01, 0x00, 0x01, 0x00, 0x00, 0xfd, 0xff, 0x02, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x04,
+        0x00, 0x05, 0x00, 0x01, 0x00, 0x09, 0x01, 0x00, 0x00, 0x0a, 0x00, 0x01, 0x01, 0x00,
     };
     SpriteBankData bank;
     bank.images.resize(1);
     bank.imageModules.resize(1);
     bank.substitutionTables.resize(1);
     const BrokenGroup cases[] = {
-        {"a part's module past the modules", 3, 0x01},
-        {"a frame's part past the parts", 12, 0x01},
-        {"an animation's frame past the frames", 22, 0x01},
-        {"a variant's table past the tables", 28, 0x01},
-        {"a variant's table below -1", 28, 0xfe},
-        {"more parts than the bytes hold", 0, 0xff},
+        {"a part's module past the modules", 3, 0x01},      {"a frame's part past the parts", 12, 0x01},
+        {"an animation's frame past the frames", 22, 0x01}, {"a variant's table past the tables", 28, 0x01},
+        {"a variant's table below -1", 28, 0xfe},           {"more parts than the bytes hold", 0, 0xff},
         {"more variants than the bytes hold", 26, 0x02},
     };
     SpriteGroup group;
@@ -199,7 +198,8 @@ TEST(SpriteSetReaderTest, RefusesAGroupWhoseNumbersLeaveTheirTables) {
         SpriteGroup out;
         EXPECT_FALSE(readGroup(bytes, bank, out)) << broken.what;
         // Nothing of a refused group is left to walk.
-        EXPECT_EQ(out.partCount() + out.frameCount() + out.animationCount() + out.variantCount(), 0) << broken.what;
+        EXPECT_EQ(out.partCount() + out.frameCount() + out.animationCount() + out.variantCount(), 0)
+            << broken.what;
     }
 }
 
@@ -224,7 +224,8 @@ TEST(SpriteSetReaderTest, RefusesBankDataWhoseNumbersLeaveTheirTables) {
         bytes[broken.offset] = broken.value;
         SpriteBankData out;
         EXPECT_FALSE(readBank(bytes, out)) << broken.what;
-        EXPECT_TRUE(out.images.empty() && out.imageModules.empty() && out.substitutionTables.empty()) << broken.what;
+        EXPECT_TRUE(out.images.empty() && out.imageModules.empty() && out.substitutionTables.empty())
+            << broken.what;
         EXPECT_EQ(out.groupCount, 0) << broken.what;
     }
 }
