@@ -46,10 +46,10 @@ constexpr std::uint32_t kPngBase = 5000;
 constexpr std::uint32_t kImageCount = 24;
 constexpr std::uint32_t kImageSide = 32;
 
-// A sprite-like picture as the packer stores one: four bits an index into a 16-colour palette
-// whose entry 0 is the colour key, in flat bands as drawn art has them.
-constexpr std::uint32_t kPaletteSize = 16;
-constexpr std::uint32_t kIndexBits = 4;
+// A sprite-like picture as the packer stores one: a byte an index into the game's palette of 24
+// colours, whose entry 0 is the colour key, in flat bands as drawn art has them.
+constexpr std::uint32_t kPaletteSize = 24;
+constexpr int kIndexBits = 8;
 
 std::vector<std::uint32_t> palette() {
     std::vector<std::uint32_t> out{0xffff00ff};
@@ -61,10 +61,8 @@ std::vector<std::uint32_t> palette() {
 Bytes imageRows(std::uint32_t seed) {
     Bytes rows;
     for (std::uint32_t y = 0; y < kImageSide; ++y) {
-        for (std::uint32_t x = 0; x < kImageSide; x += 2) {
-            const auto index = [&](std::uint32_t px) { return (px / 4 + y / 3 + seed) % kPaletteSize; };
-            rows.push_back(static_cast<std::uint8_t>(index(x) << kIndexBits | index(x + 1)));
-        }
+        for (std::uint32_t x = 0; x < kImageSide; ++x)
+            rows.push_back(static_cast<std::uint8_t>((x / 4 + y / 3 + seed) % kPaletteSize));
     }
     return rows;
 }
