@@ -12,6 +12,7 @@
 #include "core/resources/typed_resources.h"
 #include "game/sprites/anim_player.h"
 #include "game/sprites/sprite_bank.h"
+#include "game/sprites/sprite_dialog_animations.h"
 #include "graphics/display/display_fixture.h"
 #include "graphics/draw/render_context.h"
 #include "graphics/pixels/surface.h"
@@ -346,6 +347,33 @@ TEST_F(AnimPlayerTest, HitTestsAndPicksTakeTheEligibleModules) {
     p.advance(100);
     p.walkFrame(WALK_PICK, GREEN_KIND);
     EXPECT_EQ(m_bank->resultModule(), GREEN_MODULE);
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog pages' source loads the group before it answers, and answers only for a group that
+// loaded and numbers the bank can hold.
+TEST_F(AnimPlayerTest, TheDialogSourceLoadsTheGroupItAnimates) {
+    m_bank->unloadGroup(GROUP, PLAIN_VARIANT);
+    m_bank->unloadGroup(GROUP, SUBSTITUTED_VARIANT);
+    ASSERT_EQ(m_bank->group(GROUP), nullptr);
+    DialogAnimationSource* source = registerSpriteDialogAnimations();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(getDialogAnimationSource(), source);
+    EXPECT_EQ(registerSpriteDialogAnimations(), source);
+
+    EXPECT_NE(source->load(GROUP, THREE_FRAMES), nullptr);
+    const SpriteVariant* variant = m_bank->variant(GROUP, PLAIN_VARIANT);
+    ASSERT_NE(variant, nullptr);
+    EXPECT_TRUE(variant->loaded);
+
+    EXPECT_EQ(source->load(GROUP + 1, 0), nullptr);  // no such resource
+    EXPECT_EQ(source->load(-1, 0), nullptr);
+    EXPECT_EQ(source->load(255, 0), nullptr);
+    EXPECT_EQ(source->load(GROUP, -1), nullptr);
+    EXPECT_EQ(source->load(GROUP, 0x10000), nullptr);
 }
 
 }  // namespace
