@@ -43,7 +43,9 @@ void AnimPlayer::setAnimation(std::uint16_t animation, std::uint8_t loop, std::u
     rewind();
 }
 
-void AnimPlayer::setAnimationKeep(std::uint16_t animation) { setAnimation(animation, m_loop, m_transform); }
+void AnimPlayer::setAnimationKeep(std::uint16_t animation) {
+    setAnimation(animation, m_loop, m_transform);
+}
 
 std::uint16_t AnimPlayer::durationOf(std::uint8_t frame) const {
     return frame < m_durations.size() ? m_durations[frame] : 0;
@@ -145,7 +147,8 @@ bool AnimPlayer::moduleAction(std::int32_t mode, std::int32_t kind, const Module
             m_bank->drawModule(at.x, at.y, at.w, at.h, at.module, m_transform, m_scalePercent, m_scale);
             return true;
         case WALK_HIT_TEST:
-            if (eligible(at.module)) m_bank->hitTestModule(at.x, at.y, at.w, at.h, static_cast<std::int32_t>(at.module));
+            if (eligible(at.module))
+                m_bank->hitTestModule(at.x, at.y, at.w, at.h, static_cast<std::int32_t>(at.module));
             return true;
         case WALK_PICK:
             if (!eligible(at.module)) return true;

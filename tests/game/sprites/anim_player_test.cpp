@@ -43,10 +43,10 @@ constexpr std::int32_t GREEN_KIND = 2;
 
 // Animations, durations in 10 ms units as stored.
 enum Animation : std::uint16_t {
-    THREE_FRAMES,     // 10, 20, 30: 100, 200 and 300 ms
-    ONE_SECOND,       // one frame of 100
-    ALL_ZERO,         // two frames of 0
-    WRAPS_TO_ZERO,    // two frames of 32768 ms: 0 in 16 bits
+    THREE_FRAMES,   // 10, 20, 30: 100, 200 and 300 ms
+    ONE_SECOND,     // one frame of 100
+    ALL_ZERO,       // two frames of 0
+    WRAPS_TO_ZERO,  // two frames of 32768 ms: 0 in 16 bits
     NO_FRAMES,
     ZERO_IN_BETWEEN,  // 10, 0, 10
     TOP_FIRST,        // frame 3: the red rectangle over the green one
@@ -60,15 +60,18 @@ pack::SpriteBankData bankData() {
                         {pack::SPRITE_BOX_COLOR, 4, 12, HURT_BOX},
                         {static_cast<std::int32_t>(0xFF00FF00), 20, 2, GREEN_KIND}};
     // The red rectangle with the green one over it, 5 right and 1 down.
-    bank.substitutionTables = {{{{static_cast<std::uint16_t>(RED_MODULE), static_cast<std::uint16_t>(GREEN_MODULE),
-                                  pack::SubstitutionMode::KeyBelow, 5, 1}}}};
+    bank.substitutionTables = {
+        {{{static_cast<std::uint16_t>(RED_MODULE), static_cast<std::uint16_t>(GREEN_MODULE),
+           pack::SubstitutionMode::KeyBelow, 5, 1}}}};
     bank.groupCount = 1;
     return bank;
 }
 
 pack::SpriteGroup group() {
     pack::SpriteGroup g;
-    g.parts = {{{{RED_MODULE, 4, 0}}}, {{{HIT_BOX_MODULE, -2, -3}, {HURT_BOX_MODULE, 1, 1}}}, {{{GREEN_MODULE, 0, 0}}}};
+    g.parts = {{{{RED_MODULE, 4, 0}}},
+               {{{HIT_BOX_MODULE, -2, -3}, {HURT_BOX_MODULE, 1, 1}}},
+               {{{GREEN_MODULE, 0, 0}}}};
     // Frame 0: the red rectangle over both boxes; 1: the green one at (3, 3); 2: nothing; 3: the
     // red one over the green one.
     g.frames = {{{{0, 0, 0}, {1, 0, 0}}}, {{{2, 3, 3}}}, {}, {{{0, 0, 0}, {2, 0, 0}}}};
@@ -237,7 +240,8 @@ TEST_F(AnimPlayerTest, AnAnimationWithNothingToPlayEnds) {
         EXPECT_EQ(p.frameIndex(), 1) << animation;
         EXPECT_FALSE(p.advance(40000)) << animation;
     }
-    for (const std::uint16_t animation : {std::uint16_t{NO_FRAMES}, std::uint16_t{ANIMATION_COUNT}, std::uint16_t{999}}) {
+    for (const std::uint16_t animation :
+         {std::uint16_t{NO_FRAMES}, std::uint16_t{ANIMATION_COUNT}, std::uint16_t{999}}) {
         AnimPlayer p = player(animation, 1);
         EXPECT_EQ(p.frameCount(), 0) << animation;
         EXPECT_TRUE(p.isFinished()) << animation;
@@ -448,7 +452,8 @@ TEST_F(AnimPlayerDrawTest, TheFirstPlacementIsDrawnOnTopAtThePositionAndOffset) 
     AnimPlayer p = player(TOP_FIRST);
     p.setOffset(2, 1);
     p.draw(50, 60);
-    EXPECT_EQ(row(61, 51, 73), join(join(join(run(0, 1), run(GREEN, 4)), join(run(RED, 10), run(GREEN, 6))), run(0, 2)));
+    EXPECT_EQ(row(61, 51, 73),
+              join(join(join(run(0, 1), run(GREEN, 4)), join(run(RED, 10), run(GREEN, 6))), run(0, 2)));
     EXPECT_EQ(row(63, 55, 67), join(join(run(0, 1), run(RED, 10)), run(0, 2)));
     EXPECT_EQ(row(60, 50, 80), run(0, 31));
     EXPECT_EQ(row(67, 50, 80), run(0, 31));
@@ -456,7 +461,8 @@ TEST_F(AnimPlayerDrawTest, TheFirstPlacementIsDrawnOnTopAtThePositionAndOffset) 
     // Mirrored: the red rectangle's 10 pixels from x = 4 go to x = -14, the green one's to -20.
     AnimPlayer mirrored = player(TOP_FIRST, 0, TRANSFORM_FLIP_X);
     mirrored.draw(150, 100);
-    EXPECT_EQ(row(100, 129, 151), join(join(join(run(0, 1), run(GREEN, 6)), join(run(RED, 10), run(GREEN, 4))), run(0, 2)));
+    EXPECT_EQ(row(100, 129, 151),
+              join(join(join(run(0, 1), run(GREEN, 6)), join(run(RED, 10), run(GREEN, 4))), run(0, 2)));
 }
 
 TEST_F(AnimPlayerDrawTest, BoxesAreNeverDrawnAndASubstitutionDrawsOverItsKey) {
