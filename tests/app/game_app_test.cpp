@@ -16,6 +16,7 @@
 #include "core/runtime/frame_clock.h"
 #include "core/runtime/service.h"
 #include "core/runtime/session_state.h"
+#include "game/sprites/sprite_bank.h"
 #include "host/mobile_application.h"
 #include "platform/virtual_keys.h"
 #include "support/fake_platform.h"
@@ -160,6 +161,15 @@ TEST_F(GameAppTest, StartSetsTheFramePeriodAndRunsTheClock) {
     EXPECT_TRUE(m_game->m_frameClock->m_renderPending) << "the first frame after a resume only renders";
     m_game->handleEvent(EVENT_EXIT, 0, 0);
     EXPECT_EQ(m_game->m_frameClock->m_phase, ClockPhase::Stopped);
+}
+
+TEST_F(GameAppTest, StartInitialisesTheSpriteBankAndExitUnloadsIt) {
+    m_game->handleEvent(EVENT_START, 0, 0);
+    SpriteBank* bank = getSpriteBank();
+    ASSERT_NE(bank, nullptr);
+    EXPECT_TRUE(bank->initialised());
+    m_game->handleEvent(EVENT_EXIT, 0, 0);
+    EXPECT_FALSE(bank->initialised());
 }
 
 TEST_F(GameAppTest, TheLeftSoftKeySelectsWhileTheLanguageMenuAsks) {
