@@ -130,7 +130,8 @@ private:
     std::vector<std::uint16_t> m_durations;
     std::uint8_t m_loop = 0;
     // Milliseconds from the start of the animation; the current frame began at m_frameStart
-    // and the next begins at m_frameBoundary.
+    // and the next begins at m_frameBoundary. Every animation is started forward and nothing
+    // turns one round, so the player keeps no direction of play.
     std::int32_t m_time = 0;
     std::uint16_t m_frameStart = 0;
     std::uint16_t m_frameBoundary = 0;

@@ -317,6 +317,30 @@ TEST_F(AnimPlayerTest, BoundsAndBoxesFollowTheTransform) {
     expectRect(half.bounds(), -1, -1, 8, 7);
 }
 
+// The hooks skip nothing; those after a part or the frame make the walk answer its mode.
+TEST_F(AnimPlayerTest, TheWalkHooksAnswerAsTheirTableSays) {
+    struct Case {
+        std::uint8_t flags;
+        std::int32_t result;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {ANIM_HOOK_BEFORE_FRAME | ANIM_HOOK_BEFORE_PART | ANIM_HOOK_BEFORE_MODULE | ANIM_HOOK_AFTER_MODULE,
+         0},
+        {ANIM_HOOK_AFTER_PART, WALK_BOUNDS},
+        {ANIM_HOOK_AFTER_FRAME, WALK_BOUNDS},
+    };
+    for (const Case& c : cases) {
+        AnimPlayer p = player(THREE_FRAMES);
+        p.setHookFlags(c.flags);
+        m_bank->resetBounds();
+        EXPECT_EQ(p.walkFrame(WALK_BOUNDS, MODULE_KIND_ANY), c.result) << int{c.flags};
+        Rect16 walked;
+        m_bank->getBounds(0, 0, walked);
+        expectRect(walked, -2, -3, 16, 16);
+    }
+}
+
 TEST_F(AnimPlayerTest, HitTestsAndPicksTakeTheEligibleModules) {
     AnimPlayer p = player(THREE_FRAMES);
     // The walk goes from the last placement to the first: hurt box, hit box, then red; the last
