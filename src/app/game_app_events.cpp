@@ -14,6 +14,7 @@
 #include "core/runtime/event.h"
 #include "core/runtime/event_codes.h"
 #include "core/runtime/frame_clock.h"
+#include "game/sprites/sprite_bank.h"
 #include "graphics/display/graphics_service.h"
 
 namespace {
@@ -80,12 +81,14 @@ std::int32_t GameApp::onEvent(std::uint32_t code, std::int32_t a, [[maybe_unused
             {
                 // With triple buffering the pages are entered drawing into its surface, made here.
                 Surface* buffer = enterTripleBuffer(*this);
-                // The sprite bank's start and the app flow's entry come here when they join.
+                if (SpriteBank* bank = getSpriteBank()) bank->init();
+                // The app flow's entry comes here when it joins.
                 leaveTripleBuffer(*this, buffer, false);
             }
             return 1;
         case EVENT_EXIT:
-            // Leaving the app flow and unloading the sprite bank come here when they join.
+            // Leaving the app flow comes here when it joins.
+            if (SpriteBank* bank = getSpriteBank()) bank->unloadAll();
             if (SoundService* sound = getSoundService()) {
                 sound->stopEffect(SOUND_ALL_CHANNELS);
                 sound->stopVibration(SOUND_ALL_CHANNELS);

@@ -71,6 +71,7 @@ public:
     bool loadPendingImages(std::uint32_t budgetMs);
 
     void markPending(std::int32_t module) { m_pending.set(module); }
+    void clearPending(std::int32_t module) { m_pending.clear(module); }
     bool hasPending() const { return !m_pending.empty(); }
     State state() const { return m_state; }
     std::int32_t queuedCount() const { return m_groups.count(); }
@@ -163,6 +164,8 @@ private:
     // Loads the pending module's image half (the image resource acquired when the half is empty).
     void loadModuleImage(std::int32_t module);
     bool anyVariantLoaded(const SpriteGroup& group) const;
+    // Whether another module in use draws the same image in the same orientation.
+    bool orientationInUse(const ImageModule& released) const;
 
     bool m_initialised = false;
     SpriteBankData m_data;

@@ -64,7 +64,8 @@ struct SpriteAnimation {
 // A fixed number of bits, with a count of those set.
 class BitSet {
 public:
-    explicit BitSet(std::int32_t bitCount = 0);
+    BitSet() = default;
+    explicit BitSet(std::int32_t bitCount);
     virtual ~BitSet() = default;
     BitSet(BitSet&&) = default;
     BitSet& operator=(BitSet&&) = default;

@@ -142,14 +142,4 @@ struct SpriteGroup {
 std::optional<Bytes> spriteGroup(const SpriteGroup& group, const SpriteBankData& bank,
                                  std::string* error = nullptr);
 
-// Image data of a sprite image: width x height 0xAARRGGBB pixels, rows top first.
-struct SpritePixels {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint32_t> pixels;
-};
-
-// The axes-swapped half: pixel (x, y) moves to (y, x).
-SpritePixels swapAxes(const SpritePixels& image);
-
 }  // namespace pack
