@@ -1,5 +1,6 @@
 // The archive the build packs from content/: it opens, its index lists the languages with banks
-// that hold their texts, and it carries the fallback properties.
+// that hold their texts, it carries the fallback properties, and the sprite bank's index, group 6
+// and tile set 0 are where the game looks for them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,12 +13,22 @@
 #include "core/base/string.h"
 #include "core/io/memory_input_stream.h"
 #include "core/resources/archive_fixture.h"
+#include "core/resources/data_blob.h"
 #include "core/resources/resource_id.h"
+#include "core/resources/typed_resources.h"
+#include "graphics/codecs/image_decoder.h"
+#include "graphics/pixels/surface.h"
+#include "pack/writers/image_writer.h"
 
 namespace {
 
 constexpr std::uint32_t kPropertiesFallback = 900;
 constexpr std::uint32_t kAboutTitle = 0x3DB;
+constexpr std::uint32_t kSpriteBankIndex = 877;
+constexpr std::uint32_t kPlayerGroup = 6;
+constexpr std::uint32_t kTileSet0 = 548;
+constexpr std::uint32_t kTileSet0Count = 36;
+constexpr std::uint32_t kTileSize = 16;
 
 std::filesystem::path binaryFolder() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path();
@@ -57,7 +68,52 @@ std::vector<Language> languagesOf(const Bytes& index) {
     return languages;
 }
 
-using ContentTest = ArchiveTest;
+class ContentTest : public ArchiveTest {
+protected:
+    // The size of an image entry's PNG, through the id its list names.
+    std::pair<std::uint32_t, std::uint32_t> imageSize(std::uint32_t id) {
+        EXPECT_EQ(m_archive.entryType(id), RES_TYPE_SURFACE_AUTO_0) << id;
+        std::uint32_t data = 0;
+        for (const pack::ImageAttribute& pair : pack::storedImageAttributes(read(id).bytes)) {
+            if (pair.key == pack::IMAGE_KEY_DATA) data = pair.value;
+        }
+        EXPECT_EQ(m_archive.entryType(data), RES_TYPE_PNG) << id;
+        return pack::pngSize(read(data).bytes).value_or(std::make_pair(0u, 0u));
+    }
+};
+
+TEST_F(ContentTest, SpritesAndTileSetZeroAreWhereTheGameLooks) {
+    const Bytes archive = readHostFile(binaryFolder() / "tessak.big");
+    ASSERT_TRUE(openArchive(archive));
+    ASSERT_EQ(m_archive.entryType(kSpriteBankIndex), RES_TYPE_U32_TABLE);
+    const Bytes table = read(kSpriteBankIndex).bytes;
+    MemoryInputStream in;
+    ASSERT_TRUE(in.attach(table.data(), static_cast<std::uint32_t>(table.size())));
+    ASSERT_GE(in.readU16(), 5);
+    const std::uint32_t bankData = in.readU32();
+    const std::uint32_t firstGroup = in.readU32();
+    in.skip(4);
+    const std::uint32_t imageBase = in.readU32();
+    EXPECT_EQ(in.readU32(), imageBase);
+    EXPECT_EQ(m_archive.entryType(bankData), TYPE_DATA_BLOB);
+    EXPECT_EQ(m_archive.entryType(firstGroup + kPlayerGroup), TYPE_DATA_BLOB);
+
+    // Every image of the bank data is there twice, the second half turned on its side.
+    const Bytes bank = read(bankData).bytes;
+    ASSERT_TRUE(in.attach(bank.data(), static_cast<std::uint32_t>(bank.size())));
+    in.skip(3);
+    const std::uint32_t images = in.readU16();
+    EXPECT_GT(images, 0u);
+    for (std::uint32_t i = 0; i < images; ++i) {
+        const auto upright = imageSize(imageBase + 2 * i);
+        const auto swapped = imageSize(imageBase + 2 * i + 1);
+        EXPECT_EQ(upright, std::make_pair(swapped.second, swapped.first)) << i;
+    }
+
+    for (std::uint32_t k = 0; k < kTileSet0Count; ++k) {
+        EXPECT_EQ(imageSize(kTileSet0 + k), std::make_pair(kTileSize, kTileSize)) << k;
+    }
+}
 
 TEST_F(ContentTest, PackedArchiveHoldsTheIndexTextsAndProperties) {
     const Bytes archive = readHostFile(binaryFolder() / "tessak.big");

@@ -12,10 +12,18 @@
 
 #include "core/resources/archive_fixture.h"
 #include "core/resources/resource_id.h"
+#include "core/resources/typed_resources.h"
+#include "graphics/codecs/image_decoder.h"
+#include "graphics/pixels/surface.h"
+#include "pack/writers/image_writer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using pack::IMAGE_KEY_DATA;
+using pack::IMAGE_KEY_HEIGHT;
+using pack::IMAGE_KEY_WIDTH;
+using pack::ImageAttribute;
 
 const std::string kManifest = R"(entries:
   - {id: 878, kind: index, source: index.yaml}
@@ -30,6 +38,50 @@ banks: [12]
 const std::string kTexts = "encoding: utf-8\ntexts:\n  0x3DB: Tessak\n  17: \"caf\xC3\xA9\"\n";
 const std::string kExtra = "texts:\n  1: one\n";
 const std::string kProperties = "# switches\nOrv-Softkey-Offset: 4\n\n  Orv-Softkey-Reverse =  true  \n";
+
+// A sprite bank of two pictures (one image module each) and a box, a group placing them, its
+// index, and a tile set of two tiles.
+const std::string kSprites = kManifest + R"(  - {id: 877, kind: u32_table, source: sprite_index.yaml}
+  - {id: 1400, kind: sprite_bank, source: bank.yaml}
+  - {id: 1506, kind: sprite_group, source: group.yaml, bank: bank.yaml}
+  - {id: 1600, kind: sprite_images, source: sprites.pictures, palette: palette.txt, data: 1700}
+  - {id: 548, kind: tile_set, source: tiles.pictures, palette: palette.txt, data: 1300, count: 2}
+)";
+const std::string kPalette = ". transparent\nk 101010\ng 20a020\n";
+const std::string kSpritePictures = "picture tall\nkg\ngk\n..\npicture dot\nk\n";
+const std::string kTilePictures = "picture a\nkg\ngk\npicture b\ngg\nkk\n";
+const std::string kBank = R"(images: sprites.pictures
+palette: palette.txt
+groups: 8
+modules:
+  - {image: tall}
+  - {image: dot, orientation: 5, kind: 3}
+rects:
+  - {name: hurt, width: 4, height: 5, kind: 1}
+)";
+const std::string kGroup = R"(parts:
+  - {name: body, modules: [[tall, -1, -3], [hurt, 0, 0]]}
+frames:
+  - {name: stand, parts: [[body, 0, 0]]}
+animations:
+  - {steps: [[stand, 15]]}
+variants:
+  - {modules: [dot]}
+)";
+const std::map<std::string, std::string> kSpriteFiles = {
+    {"archive.yaml", kSprites},
+    {"sprite_index.yaml", "values: [1400, 1500, 0, 1600, 1600]\n"},
+    {"palette.txt", kPalette},
+    {"sprites.pictures", kSpritePictures},
+    {"tiles.pictures", kTilePictures},
+    {"bank.yaml", kBank},
+    {"group.yaml", kGroup}};
+
+std::map<std::string, std::string> spritesWith(std::map<std::string, std::string> overrides) {
+    std::map<std::string, std::string> files = kSpriteFiles;
+    for (auto& [name, content] : overrides) files[name] = content;
+    return files;
+}
 
 struct PackRun {
     int status = -1;
@@ -105,6 +157,98 @@ TEST_F(PackerTest, PacksWhatTheArchiveReadsBack) {
     const EntryRead properties = read(900);
     EXPECT_EQ(std::string(properties.bytes.begin(), properties.bytes.end()),
               "Orv-Softkey-Offset = 4\nOrv-Softkey-Reverse = true\n");
+}
+
+TEST_F(PackerTest, PacksSpritesAndTileSetsAsTheGameReadsThem) {
+    const PackRun run = pack(kSpriteFiles);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_TRUE(openArchive(readHostFile(run.output)));
+    EXPECT_EQ(m_archive.entryType(877), RES_TYPE_U32_TABLE);
+    EXPECT_EQ(read(877),
+              (Bytes{5, 0, 0x78, 5, 0, 0, 0xDC, 5, 0, 0, 0, 0, 0, 0, 0x40, 6, 0, 0, 0x40, 6, 0, 0}));
+    EXPECT_EQ(read(1400), (Bytes{0, 0, 0,                                         // bank value 0
+                                 2, 0, 0,    0,    0xFF, 1,    0, 0xFF,           // images tagged by number
+                                 2, 0, 0,    0,    0,    0,    1, 0,    5, 3,     // image modules
+                                 1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 4, 0,    5, 0, 1,  // a box
+                                 0, 8}));
+    EXPECT_EQ(read(1506), (Bytes{1, 0, 2,   0, 0, 0xFF, 0xFF, 0xFD, 0xFF, 2, 0, 0, 0, 0, 0,  // part
+                                 1, 0, 1,   0, 0, 0,    0,    0,    0,                       // frame
+                                 1, 0, 0,   1, 0, 0,    15,   0,                             // animation
+                                 1, 2, 0xFF}));                                              // variant
+    // Each sprite picture upright, then with its axes swapped; tiles one after the other.
+    const std::pair<std::uint32_t, std::vector<ImageAttribute>> images[] = {
+        {1600, {{IMAGE_KEY_WIDTH, 2}, {IMAGE_KEY_HEIGHT, 3}, {IMAGE_KEY_DATA, 1700}}},
+        {1601, {{IMAGE_KEY_WIDTH, 3}, {IMAGE_KEY_HEIGHT, 2}, {IMAGE_KEY_DATA, 1701}}},
+        {1602, {{IMAGE_KEY_WIDTH, 1}, {IMAGE_KEY_HEIGHT, 1}, {IMAGE_KEY_DATA, 1702}}},
+        {1603, {{IMAGE_KEY_WIDTH, 1}, {IMAGE_KEY_HEIGHT, 1}, {IMAGE_KEY_DATA, 1703}}},
+        {548, {{IMAGE_KEY_WIDTH, 2}, {IMAGE_KEY_HEIGHT, 2}, {IMAGE_KEY_DATA, 1300}}},
+        {549, {{IMAGE_KEY_WIDTH, 2}, {IMAGE_KEY_HEIGHT, 2}, {IMAGE_KEY_DATA, 1301}}},
+    };
+    for (const auto& [id, expected] : images) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(m_archive.entryType(id), RES_TYPE_SURFACE_AUTO_0);
+        const std::vector<ImageAttribute> list = pack::storedImageAttributes(read(id).bytes);
+        ASSERT_EQ(list.size(), expected.size());
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            EXPECT_EQ(list[k].key, expected[k].key);
+            EXPECT_EQ(list[k].value, expected[k].value);
+        }
+        const std::uint32_t png = expected.back().value;
+        EXPECT_EQ(m_archive.entryType(png), RES_TYPE_PNG);
+        EXPECT_EQ(pack::pngSize(read(png).bytes), std::make_pair(expected[0].value, expected[1].value));
+    }
+    EXPECT_FALSE(read(550).opened);
+}
+
+TEST_F(PackerTest, RefusesSpritesTheGameWouldRefuse) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> files;
+        const char* reason;
+    };
+    const std::string group = kGroup.substr(0, kGroup.find("frames:"));
+    const Case cases[] = {
+        {"unknown module", {{"group.yaml", "parts:\n  - {modules: [[legs, 0, 0]]}\n"}}, "known name"},
+        {"module past the modules",
+         {{"group.yaml", "parts:\n  - {modules: [[3, 0, 0]]}\n"}},
+         "module 3 of 3"},
+        {"part past the parts",
+         {{"group.yaml", group + "frames:\n  - {parts: [[1, 0, 0]]}\n"}},
+         "part 1 of 1"},
+        {"frame past the frames",
+         {{"group.yaml", group + "animations:\n  - {steps: [[0, 10]]}\n"}},
+         "frame 0 of 0"},
+        {"variant loading a rectangle",
+         {{"group.yaml", group + "variants:\n  - {modules: [2]}\n"}},
+         "image module 2 of 2"},
+        {"substitution table that is not there",
+         {{"group.yaml", group + "variants:\n  - {modules: all, substitution: 0}\n"}},
+         "substitution table 0 of 0"},
+        {"image not in the sheet",
+         {{"bank.yaml",
+           "images: sprites.pictures\npalette: palette.txt\ngroups: 1\nmodules:\n  - {image: wide}\n"}},
+         "names a picture"},
+        {"orientation past 7",
+         {{"bank.yaml",
+           "images: sprites.pictures\npalette: palette.txt\ngroups: 1\nmodules:\n"
+           "  - {image: dot, orientation: 8}\n"}},
+         "orientation 8"},
+        {"unsorted substitutions",
+         {{"bank.yaml",
+           kBank + "substitutions:\n  - [{module: 1, replacement: 0}, {module: 0, replacement: 1}]\n"}},
+         "not sorted"},
+        {"tile count", {{"tiles.pictures", "picture a\nkg\ngk\n"}}, "holds 1 tiles"},
+        {"tiles of two sizes", {{"tiles.pictures", "picture a\nkg\ngk\npicture b\nk\n"}}, "one size"},
+        {"colour not in the palette", {{"sprites.pictures", "picture x\nkz\n"}}, "no colour is named 'z'"},
+        {"table without values", {{"sprite_index.yaml", "values: 3\n"}}, "'values'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PackRun run = pack(spritesWith(c.files));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
+        EXPECT_FALSE(fs::exists(run.output));
+    }
 }
 
 TEST_F(PackerTest, RefusesWhatTheProgramCouldNotRead) {

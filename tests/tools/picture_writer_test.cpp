@@ -18,8 +18,10 @@ TEST(PictureWriter, SheetPacksIntoPaletteRowsAndSwapsItsAxes) {
     std::string why;
     const auto colors = pack::parsePalette(kPalette, &why);
     ASSERT_TRUE(colors) << why;
-    EXPECT_EQ(colors->palette, (std::vector<std::uint32_t>{pack::PICTURE_TRANSPARENT, 0xff1c1424, 0xff4c9a3c}));
-    const auto sheet = pack::parsePictureSheet("# two\npicture a b\nkg.\n.gk\n\npicture c\ng\n", *colors, &why);
+    EXPECT_EQ(colors->palette,
+              (std::vector<std::uint32_t>{pack::PICTURE_TRANSPARENT, 0xff1c1424, 0xff4c9a3c}));
+    const auto sheet =
+        pack::parsePictureSheet("# two\npicture a b\nkg.\n.gk\n\npicture c\ng\n", *colors, &why);
     ASSERT_TRUE(sheet) << why;
     ASSERT_EQ(sheet->size(), 2u);
     const pack::Picture& first = (*sheet)[0];
@@ -48,12 +50,12 @@ TEST(PictureWriter, RefusesMalformedSources) {
     const char* const palettes[] = {"k 1c14\n", "k\n", "kk 102030\n", "k 102030\nk 203040\n", "# none\n"};
     for (const char* text : palettes) EXPECT_FALSE(pack::parsePalette(text)) << text;
     const char* const sheets[] = {
-        "kg\n",                           // pixels before any picture
-        "picture a\nkg\nk\n",             // ragged rows
-        "picture a\nkx\n",                // a character without a colour
-        "picture a\n",                    // no rows
-        "picture a\nk\npicture a\ng\n",   // a name twice
-        "",                               // no pictures
+        "kg\n",                          // pixels before any picture
+        "picture a\nkg\nk\n",            // ragged rows
+        "picture a\nkx\n",               // a character without a colour
+        "picture a\n",                   // no rows
+        "picture a\nk\npicture a\ng\n",  // a name twice
+        "",                              // no pictures
     };
     for (const char* text : sheets) {
         std::string why;

@@ -31,12 +31,12 @@ pack::SpriteBankData smallBank() {
 
 TEST(SpriteWriter, BankIndexAndU32TableMatchHandWrittenBytes) {
     const Bytes index = pack::spriteBankIndex({1400, 1500, 1600});
-    const Bytes expected = {5, 0,                      // count
-                            0x78, 0x05, 0, 0,          // bank data 1400
-                            0xDC, 0x05, 0, 0,          // group 0 at 1500
-                            0,    0,    0, 0,          // unused
-                            0x40, 0x06, 0, 0,          // image base 1600, software surfaces
-                            0x40, 0x06, 0, 0};         // and any other kind
+    const Bytes expected = {5,    0,            // count
+                            0x78, 0x05, 0, 0,   // bank data 1400
+                            0xDC, 0x05, 0, 0,   // group 0 at 1500
+                            0,    0,    0, 0,   // unused
+                            0x40, 0x06, 0, 0,   // image base 1600, software surfaces
+                            0x40, 0x06, 0, 0};  // and any other kind
     EXPECT_EQ(index, expected);
     EXPECT_EQ(pack::u32Table(std::vector<std::uint32_t>{}), (Bytes{0, 0}));
     EXPECT_FALSE(pack::u32Table(std::vector<std::uint32_t>(65536, 1)));
@@ -52,15 +52,15 @@ TEST(SpriteWriter, BankDataMatchesHandWrittenBytes) {
     bank.substitutionTables[0].entries.push_back({1, 2, pack::SubstitutionMode::KeyAbove, -2, 3});
     bank.groupCount = 32;
     const Bytes expected = {
-        0,    0x02, 0x01,                         // leading byte, bank value
-        2,    0,    7, 0, 0xFF, 0x0B, 0x0A, 3,    // images: tag, reserved
-        2,    0,    0, 0, 0, 0, 1, 0, 6, 5,       // image modules: image, orientation, kind
-        2,    0,                                  // rectangle modules: colour, width, height, kind
-        0,    0,    0xFF, 0, 4, 0, 3, 0, 1,       //
-        0xFF, 0xFF, 0xFF, 0xFF, 12, 0, 18, 0, 2,  //
-        1,    1,    0,                            // one table of one entry:
-        1,    0,    2, 0, 2, 0xFE, 0xFF, 3, 0,    //   module, replacement, mode, dx, dy
-        32};                                      // groups
+        0,    0x02, 0x01,                                   // leading byte, bank value
+        2,    0,    7,    0,    0xFF, 0x0B, 0x0A, 3,        // images: tag, reserved
+        2,    0,    0,    0,    0,    0,    1,    0, 6, 5,  // image modules: image, orientation, kind
+        2,    0,                                            // rectangle modules: colour, width, height, kind
+        0,    0,    0xFF, 0,    4,    0,    3,    0, 1,     //
+        0xFF, 0xFF, 0xFF, 0xFF, 12,   0,    18,   0, 2,     //
+        1,    1,    0,                                      // one table of one entry:
+        1,    0,    2,    0,    2,    0xFE, 0xFF, 3, 0,     //   module, replacement, mode, dx, dy
+        32};                                                // groups
     std::string why;
     const auto bytes = pack::spriteBankData(bank, &why);
     ASSERT_TRUE(bytes) << why;
@@ -73,18 +73,17 @@ TEST(SpriteWriter, GroupMatchesHandWrittenBytes) {
     group.frames = {{{{0, 0, 0}}}, {{{1, 2, 0}, {0, 0, -1}}}};
     group.animations = {{0, {{0, 15}, {1, 0x1234}}}};
     group.variants = {{{0, 8, 3}, -1}, {{}, 0}};
-    const Bytes expected = {
-        2, 0,                                              // parts
-        2, 1, 0, 0xF8, 0xFF, 0xEC, 0xFF, 10, 0, 0xFA, 0xFF, 0xEE, 0xFF,  //
-        0,                                                 // a part placing nothing
-        2, 0,                                              // frames
-        1, 0, 0, 0, 0, 0, 0,                               //
-        2, 1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF,       //
-        1, 0,                                              // animations
-        0, 2, 0, 0, 15, 0, 1, 0, 0x34, 0x12,               //
-        2,                                                 // variants: nine module bits, table
-        0x09, 0x01, 0xFF,                                  //
-        0x00, 0x00, 0x00};
+    const Bytes expected = {2,    0,  // parts
+                            2,    1,    0,    0xF8, 0xFF, 0xEC, 0xFF, 10, 0,    0xFA, 0xFF, 0xEE, 0xFF,  //
+                            0,                                      // a part placing nothing
+                            2,    0,                                // frames
+                            1,    0,    0,    0,    0,    0,    0,  //
+                            2,    1,    0,    2,    0,    0,    0,    0,  0,    0,    0,    0xFF, 0xFF,  //
+                            1,    0,                                                   // animations
+                            0,    2,    0,    0,    15,   0,    1,    0,  0x34, 0x12,  //
+                            2,                 // variants: nine module bits, table
+                            0x09, 0x01, 0xFF,  //
+                            0x00, 0x00, 0x00};
     std::string why;
     const auto bytes = pack::spriteGroup(group, smallBank(), &why);
     ASSERT_TRUE(bytes) << why;
@@ -101,11 +100,16 @@ TEST(SpriteWriter, RefusesWhatTheGameWouldRefuse) {
         {"image past the images", [](pack::SpriteBankData& b) { b.imageModules[0].image = 2; }},
         {"orientation past 7", [](pack::SpriteBankData& b) { b.imageModules[0].orientation = 8; }},
         {"unsorted table",
-         [](pack::SpriteBankData& b) { std::swap(b.substitutionTables[0].entries[0], b.substitutionTables[0].entries[1]); }},
+         [](pack::SpriteBankData& b) {
+             std::swap(b.substitutionTables[0].entries[0], b.substitutionTables[0].entries[1]);
+         }},
         {"module twice", [](pack::SpriteBankData& b) { b.substitutionTables[0].entries[1].module = 2; }},
-        {"replacement past the modules", [](pack::SpriteBankData& b) { b.substitutionTables[0].entries[0].replacement = 11; }},
+        {"replacement past the modules",
+         [](pack::SpriteBankData& b) { b.substitutionTables[0].entries[0].replacement = 11; }},
         {"mode past 2",
-         [](pack::SpriteBankData& b) { b.substitutionTables[0].entries[0].mode = static_cast<pack::SubstitutionMode>(3); }},
+         [](pack::SpriteBankData& b) {
+             b.substitutionTables[0].entries[0].mode = static_cast<pack::SubstitutionMode>(3);
+         }},
         {"256 tables", [](pack::SpriteBankData& b) { b.substitutionTables.resize(256); }},
     };
     for (const BankCase& row : bankCases) {
@@ -124,8 +128,10 @@ TEST(SpriteWriter, RefusesWhatTheGameWouldRefuse) {
         {"module past the modules", [](pack::SpriteGroup& g) { g.parts[0].placements[0].number = 11; }},
         {"part past the parts", [](pack::SpriteGroup& g) { g.frames[0].placements[0].number = 1; }},
         {"frame past the frames", [](pack::SpriteGroup& g) { g.animations[0].steps[0].frame = 1; }},
-        {"image module past the image modules", [](pack::SpriteGroup& g) { g.variants[0].imageModules = {9}; }},
-        {"substitution table past the tables", [](pack::SpriteGroup& g) { g.variants[0].substitutionTable = 1; }},
+        {"image module past the image modules",
+         [](pack::SpriteGroup& g) { g.variants[0].imageModules = {9}; }},
+        {"substitution table past the tables",
+         [](pack::SpriteGroup& g) { g.variants[0].substitutionTable = 1; }},
         {"table below none", [](pack::SpriteGroup& g) { g.variants[0].substitutionTable = -2; }},
         {"256 placements", [](pack::SpriteGroup& g) { g.parts[0].placements.resize(256); }},
         {"256 steps", [](pack::SpriteGroup& g) { g.animations[0].steps.resize(256); }},

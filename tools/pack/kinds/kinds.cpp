@@ -11,9 +11,20 @@ struct Kind {
 
 // The names content/archive.yaml gives the kinds.
 constexpr Kind kKinds[] = {
-    {"font", packFont},        {"image", packImage},           {"index", packIndex},
-    {"png", packPng},          {"properties", packProperties}, {"span_program", packSpanProgram},
-    {"span_set", packSpanSet}, {"texts", packTexts},           {"tune", packTune},
+    {"font", packFont},
+    {"image", packImage},
+    {"index", packIndex},
+    {"png", packPng},
+    {"properties", packProperties},
+    {"span_program", packSpanProgram},
+    {"span_set", packSpanSet},
+    {"sprite_bank", packSpriteBank},
+    {"sprite_group", packSpriteGroup},
+    {"sprite_images", packSpriteImages},
+    {"texts", packTexts},
+    {"tile_set", packTileSet},
+    {"tune", packTune},
+    {"u32_table", packU32Table},
 };
 
 }  // namespace

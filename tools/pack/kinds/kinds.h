@@ -20,7 +20,12 @@ PackResult packPng(const EntryContext& context);
 PackResult packProperties(const EntryContext& context);
 PackResult packSpanProgram(const EntryContext& context);
 PackResult packSpanSet(const EntryContext& context);
+PackResult packSpriteBank(const EntryContext& context);
+PackResult packSpriteGroup(const EntryContext& context);
+PackResult packSpriteImages(const EntryContext& context);
 PackResult packTexts(const EntryContext& context);
+PackResult packTileSet(const EntryContext& context);
 PackResult packTune(const EntryContext& context);
+PackResult packU32Table(const EntryContext& context);
 
 }  // namespace pack

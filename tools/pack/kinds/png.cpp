@@ -31,7 +31,8 @@ std::optional<PictureColors> readPictureColors(const EntryContext& context, cons
             entry = PICTURE_OPAQUE | static_cast<std::uint32_t>(rgb);
         }
         if (name.size() != 1 || !out.add(name[0], entry))
-            return context.fail(pair.first, "a colour is named by one character, once, and at most 256 colours");
+            return context.fail(pair.first,
+                                "a colour is named by one character, once, and at most 256 colours");
     }
     return out;
 }

@@ -79,8 +79,10 @@ std::optional<Picture> pictureFromRows(std::string name, const std::vector<std::
         if (error != nullptr) *error = label + " has no pixels";
         return std::nullopt;
     }
-    Picture picture{std::move(name), static_cast<std::uint32_t>(rows.front().size()),
-                    static_cast<std::uint32_t>(rows.size()), {}};
+    Picture picture{std::move(name),
+                    static_cast<std::uint32_t>(rows.front().size()),
+                    static_cast<std::uint32_t>(rows.size()),
+                    {}};
     for (const std::string& row : rows) {
         if (row.size() != picture.width) {
             if (error != nullptr) *error = label + ": every row has the same width";
@@ -160,7 +162,9 @@ PngSource picturePng(const Picture& picture, const std::vector<std::uint32_t>& p
             std::uint32_t packed = 0;
             for (std::size_t k = 0; k < perByte; ++k) {
                 const std::uint32_t index =
-                    x + k < picture.width ? picture.indices[static_cast<std::size_t>(y) * picture.width + x + k] : 0;
+                    x + k < picture.width
+                        ? picture.indices[static_cast<std::size_t>(y) * picture.width + x + k]
+                        : 0;
                 packed = packed << source.bitDepth | index;
             }
             source.rows.push_back(static_cast<std::uint8_t>(packed));

@@ -31,8 +31,8 @@ std::optional<Bytes> u32Table(std::span<const std::uint32_t> values, std::string
 // The ids the sprite-bank index names.
 struct SpriteBankIndex {
     std::uint32_t bankDataId = 0;
-    std::uint32_t firstGroupId = 0;   // group g is this id + g
-    std::uint32_t imageIdBase = 0;    // image i: base + 2i upright, base + 2i + 1 axes swapped
+    std::uint32_t firstGroupId = 0;  // group g is this id + g
+    std::uint32_t imageIdBase = 0;   // image i: base + 2i upright, base + 2i + 1 axes swapped
 };
 
 // The index table: bank data, first group, (unused), the image base for software surfaces and
@@ -65,9 +65,9 @@ struct SpriteRectModule {
 };
 
 enum class SubstitutionMode : std::uint8_t {
-    Replace = 0,      // the replacement alone
-    KeyBelow = 1,     // the key, then the replacement over it
-    KeyAbove = 2,     // the replacement, then the key over it
+    Replace = 0,   // the replacement alone
+    KeyBelow = 1,  // the key, then the replacement over it
+    KeyAbove = 2,  // the replacement, then the key over it
 };
 
 struct SubstitutionEntry {
