@@ -24,6 +24,7 @@
 #include "core/runtime/service.h"
 #include "core/runtime/session_state.h"
 #include "core/runtime/task.h"
+#include "game/sprites/sprite_dialog_animations.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/draw/render_context.h"
 #include "graphics/text/font_registry.h"
@@ -125,6 +126,8 @@ bool GameApp::init() {
     getCrc32Service();
     getPropertiesService();
     getSessionState();
+    // The dialog pages reach the sprite bank's animations through this.
+    registerSpriteDialogAnimations();
     // The settings and the saved game come here when their services join.
     getFontRegistry();
     if (!startGraphics()) return false;

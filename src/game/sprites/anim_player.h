@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/base/containers.h"
+#include "game/sprites/sprite_set.h"
 
 class SpriteBank;
 
@@ -31,13 +32,6 @@ inline constexpr std::uint8_t ANIM_HOOK_BEFORE_PART = 0x04;
 inline constexpr std::uint8_t ANIM_HOOK_AFTER_PART = 0x08;
 inline constexpr std::uint8_t ANIM_HOOK_BEFORE_MODULE = 0x10;
 inline constexpr std::uint8_t ANIM_HOOK_AFTER_MODULE = 0x20;
-
-// A box kind that matches any module in the hit-test and pick walks.
-inline constexpr std::int32_t ANIM_ANY_KIND = -1;
-// What collisionBox answers when the frame has no box of the kind.
-inline constexpr std::int32_t ANIM_NO_MODULE = -1;
-
-inline constexpr std::uint16_t ANIM_FULL_PERCENT = 100;
 
 class AnimPlayer {
 public:
@@ -73,7 +67,8 @@ public:
     // The rectangle round every module of the current frame, boxes included, relative to the
     // position the frame is drawn at.
     Rect16 bounds();
-    // The last box of the kind in walk order, in box; its module number, or ANIM_NO_MODULE.
+    // The last box of the kind in walk order, in box; its module number, or MODULE_NONE (box then
+    // holds no box).
     std::int32_t collisionBox(Rect16& box, std::int32_t kind);
     // Walks the current frame's modules, last placement first (so the first is drawn on top),
     // doing what mode says with each; kind is the box kind of WALK_BOX.
@@ -97,17 +92,29 @@ public:
     void setHookFlags(std::uint8_t flags) { m_hookFlags = flags; }
 
 private:
+    // A module of the frame where the walk reached it, after the transform.
+    struct ModuleRect {
+        std::uint32_t module = 0;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        std::int32_t w = 0;
+        std::int32_t h = 0;
+    };
+
     std::uint16_t durationOf(std::uint8_t frame) const;
     void startFrame(std::uint8_t frame, std::uint16_t start);
     bool isLastFrame() const { return m_frameIndex + 1 >= m_frameCount; }
-    bool eligible(std::int32_t moduleKind, bool isBox) const;
-    std::int32_t walkModule(std::int32_t mode, std::int32_t kind, std::uint16_t frame,
-                            std::uint16_t module, std::int32_t x, std::int32_t y);
+    // A looping animation of no length has nothing to loop over: it plays once.
+    bool loops() const { return m_loop != 0 && m_total != 0; }
+    ModuleRect placeModule(std::uint32_t module, std::int32_t x, std::int32_t y) const;
+    bool eligible(std::uint32_t module) const;
+    // False when the walk ends here.
+    bool moduleAction(std::int32_t mode, std::int32_t kind, const ModuleRect& at);
 
-    // Nonzero: in the hit-test and pick walks with ANIM_ANY_KIND, only box modules count.
+    // Nonzero: in the hit-test and pick walks for any kind, only box modules count.
     std::uint8_t m_boxFilter = 0;
     SpriteBank* m_bank = nullptr;
-    std::uint16_t m_scalePercent = ANIM_FULL_PERCENT;
+    std::uint16_t m_scalePercent = SCALE_PERCENT_BASE;
     std::int32_t m_scale = 0x10000;  // 16.16
     // Set: the walker scales positions and sizes by the percent itself.
     std::uint8_t m_applyPercent = 0;

@@ -216,7 +216,9 @@ public:
 };
 
 TEST_F(DialogPageTest, TheBackgroundAnimationIsLoadedOnEnterAndDrawnOverTheMenuBackground) {
-    auto* source = new NotedAnimations();  // the registry owns it
+    // In place of the game's own source; the registry owns it.
+    delete findService(SERVICE_DIALOG_ANIMATIONS);
+    auto* source = new NotedAnimations();
     auto owned = make<MessagePage>();
     owned->m_animationGroup = 23;
     owned->m_animationNumber = 3;
