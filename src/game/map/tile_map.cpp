@@ -9,6 +9,7 @@
 #include "game/actors/scene_sprite.h"
 #include "graphics/draw/image.h"
 #include "graphics/draw/painter.h"
+#include "graphics/draw/render_context.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ void TileMap::sortByDepth(Layer& layer) {
     }
 }
 
-void TileMap::draw(Painter& painter, std::int32_t x, std::int32_t y) const {
+void TileMap::draw(Painter& painter, std::int32_t x, std::int32_t y) {
     const SavedClip saved(painter);
     painter.setClip(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
                     static_cast<std::int16_t>(m_viewWidth), static_cast<std::int16_t>(m_viewHeight));
@@ -199,11 +200,11 @@ void TileMap::draw(Painter& painter, std::int32_t x, std::int32_t y) const {
     }
 }
 
-void TileMap::drawAt(Painter& painter) const {
+void TileMap::drawAt(Painter& painter) {
     draw(painter, 0, 0);
 }
 
-void TileMap::drawTiles(const Painter& painter, const Layer& layer, std::int32_t x, std::int32_t y) const {
+void TileMap::drawTiles(const Painter& painter, const Layer& layer, std::int32_t x, std::int32_t y) {
     // Freed layers keep their place until the next area clears the map.
     if (layer.cells.empty()) return;
     const AxisStart row =
@@ -211,6 +212,7 @@ void TileMap::drawTiles(const Painter& painter, const Layer& layer, std::int32_t
     const AxisStart column = axisStart(m_viewX, layer.tileWidth, layer.columns);
     const std::int32_t top = y - row.pixelOffset;
     const std::int32_t left = x - column.pixelOffset;
+    m_runs.clear();
     for (std::int32_t k = 0; k < layer.visibleRows; ++k) {
         const std::int64_t r = (row.first + k) % layer.rows;
         const std::int16_t* cells = layer.cells.data() + r * layer.columns;
@@ -222,9 +224,53 @@ void TileMap::drawTiles(const Painter& painter, const Layer& layer, std::int32_t
             if (index >= m_tileImages.size() || m_tileImages[index] == nullptr) continue;
             const std::int32_t transform =
                 (static_cast<std::uint16_t>(cell) & TILE_TRANSFORM_MASK) >> TILE_TRANSFORM_SHIFT;
-            m_tileImages[index]->drawTransformed(painter, left + m * layer.tileWidth,
-                                                 top + k * layer.tileHeight, transform);
+            const std::int32_t tileX = left + m * layer.tileWidth;
+            const std::int32_t tileY = top + k * layer.tileHeight;
+            if (transform == TRANSFORM_NONE) {
+                m_runs.add(static_cast<std::uint16_t>(index), *m_tileImages[index], tileX, tileY);
+            } else {
+                m_tileImages[index]->drawTransformed(painter, tileX, tileY, transform);
+            }
         }
+    }
+    m_runs.draw(m_tileImages);
+}
+
+void TileMap::TileRuns::clear() {
+    m_images.clear();
+    m_pieces.clear();
+}
+
+void TileMap::TileRuns::add(std::uint16_t image, const Image& tile, std::int32_t x, std::int32_t y) {
+    m_images.push_back(image);
+    m_pieces.push_back(ImagePiece{0, 0, static_cast<std::int16_t>(tile.getWidth()),
+                                  static_cast<std::int16_t>(tile.getHeight()), x, y});
+}
+
+void TileMap::TileRuns::draw(std::span<Image* const> images) {
+    RenderContext* context = getRenderContext();
+    if (context == nullptr || m_pieces.empty()) return;
+    // Sorted by image, counting: m_ends[i] is where the run of image i ends once all are placed.
+    m_ends.assign(images.size(), 0);
+    for (const std::uint16_t image : m_images) ++m_ends[image];
+    std::uint32_t start = 0;
+    for (std::uint32_t& end : m_ends) {
+        const std::uint32_t count = end;
+        end = start;
+        start += count;
+    }
+    m_sorted.resize(m_pieces.size());
+    for (std::size_t i = 0; i < m_pieces.size(); ++i) m_sorted[m_ends[m_images[i]]++] = m_pieces[i];
+    // Drawn as a plain image draw is, from the surface's own pixels.
+    context->loadIdentity();
+    std::uint32_t begin = 0;
+    for (std::size_t image = 0; image < images.size(); ++image) {
+        const std::uint32_t end = m_ends[image];
+        if (end > begin) {
+            context->drawImagePieces(images[image]->surface(),
+                                     std::span<const ImagePiece>(m_sorted).subspan(begin, end - begin));
+        }
+        begin = end;
     }
 }
 

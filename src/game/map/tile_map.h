@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "graphics/draw/render_context.h"
+
 class Image;
 class Painter;
 class SceneSprite;
@@ -79,8 +81,8 @@ public:
     void update(std::int32_t dt);
     // The view drawn with its corner at (x, y); sprites draw relative to the camera wherever
     // that is.
-    void draw(Painter& painter, std::int32_t x, std::int32_t y) const;
-    void drawAt(Painter& painter) const;
+    void draw(Painter& painter, std::int32_t x, std::int32_t y);
+    void drawAt(Painter& painter);
 
     // Frees every layer's cells, draw order and sprite slots (the sprites are the world's).
     void freeLayers();
@@ -123,9 +125,25 @@ private:
         bool isSprites() const { return (kind & LAYER_KIND_MASK) == LAYER_SPRITES; }
     };
 
+    // The untransformed tiles of one layer's draw, gathered by image: the tiles of a layer never
+    // overlap, so each image's tiles go to the render context as one run, with one lock and one
+    // set-up of the blit, in whatever order. The buffers are kept from draw to draw.
+    class TileRuns {
+    public:
+        void clear();
+        void add(std::uint16_t image, const Image& tile, std::int32_t x, std::int32_t y);
+        void draw(std::span<Image* const> images);
+
+    private:
+        std::vector<std::uint16_t> m_images;
+        std::vector<ImagePiece> m_pieces;
+        std::vector<std::uint32_t> m_ends;
+        std::vector<ImagePiece> m_sorted;
+    };
+
     const Layer& layerAt(std::int32_t layer) const;
     Layer* appendLayer();
-    void drawTiles(const Painter& painter, const Layer& layer, std::int32_t x, std::int32_t y) const;
+    void drawTiles(const Painter& painter, const Layer& layer, std::int32_t x, std::int32_t y);
     static void drawSprites(const Painter& painter, const Layer& layer);
     static void pickSprites(Layer& layer, std::int32_t dt);
     static void sortByDepth(Layer& layer);
@@ -143,4 +161,5 @@ private:
     std::int32_t m_autoScrollOffset = 0;
     // Pixels per update.
     std::int32_t m_autoScrollSpeed = 0;
+    TileRuns m_runs;
 };
