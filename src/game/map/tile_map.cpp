@@ -14,8 +14,9 @@
 namespace {
 
 // Where one axis of a tile grid starts to be drawn: the first tile and how far its edge lies
-// before the view's. A view before the grid's start wraps to the far end by the magnitude of its
-// tile count, as the first readers of the area files did for rows; columns now do the same.
+// before the view's. A view before the grid's start takes its first tile from the magnitude of
+// the tile count's remainder, rows and columns alike, so that a negative origin never indexes
+// before the grid.
 struct AxisStart {
     std::int64_t first;
     std::int32_t pixelOffset;

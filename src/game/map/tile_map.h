@@ -43,7 +43,7 @@ enum CollisionValue : std::int16_t {
 
 inline constexpr int MAX_MAP_LAYERS = 8;
 inline constexpr int NO_COLLISION_LAYER = -1;
-// Tile sizes were signed bytes in the area files' first readers; the map keeps to that range.
+// A tile is 1 to 127 pixels each way, the range of the signed byte its size has always had.
 inline constexpr std::int32_t MIN_TILE_SIZE = 1;
 inline constexpr std::int32_t MAX_TILE_SIZE = 127;
 
