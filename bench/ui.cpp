@@ -6,22 +6,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-#include "app/game_app.h"
 #include "core/resources/resource_id.h"
-#include "core/runtime/device.h"
 #include "core/runtime/event.h"
 #include "core/runtime/event_codes.h"
 #include "graphics/blit/blitters.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/pixels/surface.h"
-#include "platform/platform.h"
-#include "platform/screen.h"
-#include "platform/sdl/posix_files.h"
-#include "platform/sdl/sdl_platform.h"
-#include "support/memory_screen.h"
+#include "support/running_program.h"
 #include "ui/pages/dialog_page.h"
 
 namespace {
@@ -31,39 +24,10 @@ constexpr int kScreenH = 640;
 constexpr int kFrameW = kScreenW / 2;
 constexpr int kFrameH = kScreenH / 2;
 
-// The program started beside the benchmark's own copy of "tessak.big", its frames going nowhere.
-class Program {
+// The program with its frames going nowhere.
+class Program : public fake::RunningProgram {
 public:
-    Program() {
-        m_platform.clock = &m_clock;
-        m_platform.files = &m_files;
-        m_platform.system = &m_system;
-        m_platform.screen = &m_screen;
-        m_previous = platform::installed() ? &platform::current() : nullptr;
-        platform::install(&m_platform);
-        m_device = createDevice();
-        m_app = createGameApp();
-        m_started = m_app->init();
-        if (m_started) m_app->handleEvent(EVENT_START, 0, 0);
-    }
-    ~Program() {
-        m_app->shutdown();
-        m_app.reset();
-        m_device.reset();
-        platform::install(m_previous);
-    }
-    bool started() const { return m_started; }
-
-private:
-    platform::sdl::SdlClock m_clock;
-    platform::sdl::PosixFiles m_files;
-    platform::sdl::SdlSystem m_system;
-    fake::MemoryScreen m_screen{kScreenW, kScreenH};
-    platform::Platform m_platform;
-    platform::Platform* m_previous = nullptr;
-    std::unique_ptr<Device> m_device;
-    std::unique_ptr<GameApp> m_app;
-    bool m_started = false;
+    Program() : RunningProgram(kScreenW, kScreenH) {}
 };
 
 // The title and the entries: texts of the archive.

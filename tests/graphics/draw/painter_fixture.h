@@ -25,6 +25,7 @@
 #include "graphics/pixels/surface.h"
 #include "graphics/pixels/surface_resource.h"
 #include "graphics/text/font_registry.h"
+#include "support/memory_image.h"
 
 // The image pixel (u, v) as r5g6b5: u in red, v in green, blue full. Never black, never the key.
 constexpr std::uint16_t sourcePixel(std::int32_t u, std::int32_t v) {
@@ -84,38 +85,10 @@ protected:
 
     // A w x h r5g6b5 image registered under the name, each pixel sourcePixel of its place; its id.
     std::uint32_t addImage(const char* name, std::int32_t w, std::int32_t h) {
-        std::vector<std::uint8_t> list;
-        const std::uint32_t words[] = {SURFACE_ATTR_WIDTH,        static_cast<std::uint32_t>(w),
-                                       SURFACE_ATTR_HEIGHT,       static_cast<std::uint32_t>(h),
-                                       SURFACE_ATTR_COLOR_FORMAT, pf::r5g6b5};
-        for (const std::uint32_t word : words) {
-            for (int shift = 0; shift < 32; shift += 8)
-                list.push_back(static_cast<std::uint8_t>(word >> shift));
-        }
-        MemoryInputStream stream;
-        stream.attach(list.data(), static_cast<std::uint32_t>(list.size()));
-        std::unique_ptr<Resource> resource;
-        EXPECT_TRUE(manager().handlerFactory()->create(RES_TYPE_SURFACE_SW_0, resource));
-        Resource* added = nullptr;
-        const std::uint32_t id = resourceIdForName(name);
-        EXPECT_EQ(loadAndAddResource(std::move(resource), id, &stream, RES_TYPE_SURFACE_SW_0, added),
-                  ResourceResult::Loaded);
-        Surface* surface = payloadOf<ImageResource>(added);
-        EXPECT_NE(surface, nullptr);
-        if (surface != nullptr) fill(*surface, sourcePixel);
-        return id;
-    }
-
-    static void fill(Surface& surface, std::uint16_t (*pixel)(std::int32_t, std::int32_t)) {
-        std::int32_t width = 0;
-        std::int32_t height = 0;
-        ASSERT_TRUE(surface.getSize(width, height));
-        const SurfaceLock lock(surface);
-        ASSERT_TRUE(lock.locked());
-        for (std::int32_t y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<std::uint16_t*>(lock.pixels() + y * lock.pitch());
-            for (std::int32_t x = 0; x < width; ++x) row[x] = pixel(x, y);
-        }
+        const fake::MemoryImage image = fake::addMemoryImage(manager(), name, w, h);
+        EXPECT_NE(image.surface, nullptr) << name;
+        if (image.surface != nullptr) fake::paintSurface(*image.surface, sourcePixel);
+        return image.id;
     }
 
     // The target's pixels, top row first.

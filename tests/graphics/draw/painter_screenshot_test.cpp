@@ -66,7 +66,7 @@ TEST_F(PainterTest, ScreenshotOfWrappedTextAndTurnedImages) {
     const std::uint32_t flagId = addImage("flag", 12, 16);
     Resource* flagResource = nullptr;
     ASSERT_TRUE(manager().find(flagId, flagResource));
-    fill(*payloadOf<ImageResource>(flagResource), flagPixel);
+    fake::paintSurface(*payloadOf<ImageResource>(flagResource), flagPixel);
 
     // UI nodes paint with the states set from each image's format and the colour key on.
     m_context->enable(RenderState::ConfigStateBasedOnSrcFormat);

@@ -77,11 +77,13 @@ inline void writePng(const RgbImage& image, const std::filesystem::path& path) {
         .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
 }
 
-// Expects the surface's rectangle to match frames/<name>.png.
-inline void expectFrame(Surface& surface, const Rect16& rect, const std::string& name) {
+// Expects the surface's rectangle to match <frames>/<name>.png, the frames beside these tests
+// unless the caller keeps its own.
+inline void expectFrame(Surface& surface, const Rect16& rect, const std::string& name,
+                        const std::filesystem::path& frames = std::filesystem::path(__FILE__).parent_path() /
+                                                              "frames") {
     const RgbImage actual = capture(surface, rect);
-    const std::filesystem::path expectedPath =
-        std::filesystem::path(__FILE__).parent_path() / "frames" / (name + ".png");
+    const std::filesystem::path expectedPath = frames / (name + ".png");
     const std::optional<RgbImage> expected = readPng(expectedPath);
     if (expected == actual) return;
     const char* dir = std::getenv("TESSAK_FRAME_DIR");

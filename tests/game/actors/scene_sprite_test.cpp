@@ -1,0 +1,107 @@
+#include "game/actors/scene_sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "game/map/map_fixture.h"
+#include "game/map/tile_map.h"
+#include "game/sprites/anim_player.h"
+#include "game/sprites/sprite_bank.h"
+#include "graphics/draw/render_context.h"
+
+namespace {
+
+// The player on foot; standing facing down, its frame covers 16 x 20 pixels, x -8 to 8 and y
+// -20 to 0 about the position.
+constexpr std::int32_t kPlayerGroup = 6;
+constexpr std::int32_t kStandDown = 0;
+constexpr std::int32_t kWalkDown = 12;
+
+class SceneSpriteTest : public MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        getSpriteBank()->init();
+        // The world's page keys the sprites' clear pixels.
+        m_context->enable(RenderState::ColorKeyTest);
+        m_map.setView(0, 0, 32, 32);
+    }
+    void TearDown() override {
+        m_sprite.releaseAnimation();
+        getSpriteBank()->unloadAll();
+        MapTest::TearDown();
+    }
+
+    SceneSprite m_sprite{&m_map};
+};
+
+TEST_F(SceneSpriteTest, PlacesAndLoadsItsGroupOnDemand) {
+    EXPECT_FALSE(m_sprite.isEnabled());
+    EXPECT_EQ(m_sprite.layer(), -1);
+    EXPECT_EQ(m_sprite.slot(), -1);
+    m_sprite.showAt(12, -3);
+    EXPECT_TRUE(m_sprite.isEnabled());
+    EXPECT_EQ(m_sprite.x(), 12 << 16);
+    EXPECT_EQ(m_sprite.y(), -(3 << 16));
+    EXPECT_EQ(m_sprite.depthKey(), m_sprite.y());
+
+    ASSERT_EQ(getSpriteBank()->group(kPlayerGroup), nullptr);
+    EXPECT_FALSE(m_sprite.hasAnimation());
+    m_sprite.setAnimation(kPlayerGroup, kWalkDown, 0, true, 0);
+    EXPECT_NE(getSpriteBank()->group(kPlayerGroup), nullptr) << "loaded at once";
+    ASSERT_TRUE(m_sprite.hasAnimation());
+    EXPECT_EQ(m_sprite.animation()->animation(), kWalkDown);
+    EXPECT_TRUE(m_sprite.animation()->isLooping());
+    m_sprite.animate(160);
+    EXPECT_EQ(m_sprite.animation()->frameIndex(), 1) << "frames of 150 ms";
+}
+
+TEST_F(SceneSpriteTest, IsOnScreenWhileItsFrameTouchesTheViewWidenedByTheMargins) {
+    struct Case {
+        std::int32_t x, y, margin;
+        bool onScreen;
+    };
+    const Case cases[] = {
+        {16, 16, 0, true},  {-8, 10, 0, true},  {-9, 10, 0, false},  {39, 10, 0, true},
+        {40, 10, 0, false}, {16, 0, 0, true},   {16, -1, 0, false},  {16, 51, 0, true},
+        {16, 52, 0, false}, {-12, 10, 4, true}, {-13, 10, 4, false}, {43, 55, 4, true},
+    };
+    m_sprite.showAt(0, 0);
+    m_sprite.setAnimation(kPlayerGroup, kStandDown, 0, true, 0);
+    for (const Case& c : cases) {
+        m_sprite.setPosition(c.x, c.y);
+        m_sprite.updateOnScreen(c.margin, c.margin);
+        EXPECT_EQ(m_sprite.isOnScreen(), c.onScreen) << "(" << c.x << ", " << c.y << ") margin " << c.margin;
+    }
+    // The view moves with the camera.
+    m_sprite.setPosition(100, 100);
+    m_sprite.update();
+    EXPECT_FALSE(m_sprite.isOnScreen());
+    m_map.setViewOrigin(80, 90);
+    m_sprite.update();
+    EXPECT_TRUE(m_sprite.isOnScreen());
+}
+
+TEST_F(SceneSpriteTest, DrawsItsFrameAtItsPositionLessTheCamera) {
+    m_sprite.showAt(50, 60);
+    m_sprite.setAnimation(kPlayerGroup, kStandDown, 0, true, 0);
+    m_map.setViewOrigin(10, 20);
+    m_sprite.draw(m_painter);
+    const std::vector<std::uint16_t> drawn = target();
+    EXPECT_GT(drawnCount(), 0);
+
+    clearTarget();
+    AnimPlayer player(kPlayerGroup, 0);
+    player.setAnimation(kStandDown, 1, 0);
+    player.draw(40, 40);
+    EXPECT_EQ(drawn, target());
+
+    clearTarget();
+    m_sprite.releaseAnimation();
+    m_sprite.draw(m_painter);
+    EXPECT_EQ(drawnCount(), 0) << "nothing without an animation";
+}
+
+}  // namespace
