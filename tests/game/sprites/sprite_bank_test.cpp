@@ -106,7 +106,7 @@ protected:
     void registerImage(std::uint32_t id, std::int32_t w, std::int32_t h) {
         Surface* surface = nullptr;
         registerSurface(id, w, h, surface);
-        if (surface != nullptr) fill(*surface, sourcePixel);
+        if (surface != nullptr) fake::paintSurface(*surface, sourcePixel);
     }
 
     void registerSurface(std::uint32_t id, std::int32_t w, std::int32_t h, Surface*& out) {
@@ -471,7 +471,7 @@ TEST_F(SpriteBankTest, AnImageKeepsAScaledCopyPerScaleOfItsList) {
     const std::uint32_t id = resourceIdForName("sprite test image");
     registerSurface(id, 8, 4, base);
     ASSERT_NE(base, nullptr);
-    fill(*base, sourcePixel);
+    fake::paintSurface(*base, sourcePixel);
     Resource* held = nullptr;
     ASSERT_EQ(manager().acquireById(id, held), ResourceResult::AlreadyLoaded);
 
