@@ -82,10 +82,10 @@ struct BlitFillArgs {
 // What a row converter reads and where it writes: rows of source pixels from a stream, each
 // written into the destination with the colour key, transposition and mirroring applied.
 struct BlitConvertArgs {
-    InputStream* stream = nullptr;  // at the first source row
-    std::int32_t rowSkip = 0;       // padding bytes after each source row
-    const std::uint32_t* palette = nullptr;
-    std::int16_t dstPitch = 0;  // negative for a bottom-up destination
+    InputStream* stream = nullptr;           // at the first source row
+    std::int32_t rowSkip = 0;                // padding bytes after each source row
+    const std::uint32_t* palette = nullptr;  // all 256 entries, for palette sources
+    std::int16_t dstPitch = 0;               // negative for a bottom-up destination
     std::uint8_t* dst = nullptr;
     std::int32_t width = 0;  // of the source image
     std::int32_t height = 0;

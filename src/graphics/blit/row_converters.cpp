@@ -11,6 +11,7 @@
 
 #include "core/io/input_stream.h"
 #include "graphics/pixels/channels.h"
+#include "graphics/pixels/pixel_buffer.h"
 
 using namespace channels;
 
@@ -39,8 +40,12 @@ struct ReadA8R8G8B8 {
     }
 };
 
+// Palette readers also give a pixel's index alone, so that the loop can convert the palette once
+// and look each pixel up in it.
 struct ReadP256 {
+    static constexpr bool kIndexed = true;
     static std::size_t rowBytes(std::size_t width) { return width; }
+    static std::uint8_t indexAt(const std::uint8_t* row, std::size_t j) { return row[j]; }
     static Source at(const std::uint8_t* row, std::size_t j, const std::uint32_t* palette) {
         return {palette[row[j]], row[j]};
     }
@@ -50,10 +55,14 @@ constexpr std::uint32_t kNibbleShift = 4;
 constexpr std::uint32_t kNibbleMask = 0xf;
 
 struct ReadP16 {
+    static constexpr bool kIndexed = true;
     static std::size_t rowBytes(std::size_t width) { return (width + 1) / 2; }
-    static Source at(const std::uint8_t* row, std::size_t j, const std::uint32_t* palette) {
+    static std::uint8_t indexAt(const std::uint8_t* row, std::size_t j) {
         const std::uint8_t pair = row[j / 2];
-        const auto index = static_cast<std::uint8_t>((j & 1) ? pair & kNibbleMask : pair >> kNibbleShift);
+        return static_cast<std::uint8_t>((j & 1) ? pair & kNibbleMask : pair >> kNibbleShift);
+    }
+    static Source at(const std::uint8_t* row, std::size_t j, const std::uint32_t* palette) {
+        const std::uint8_t index = indexAt(row, j);
         return {palette[index], index};
     }
 };
@@ -122,6 +131,64 @@ bool readRow(InputStream& stream, std::vector<std::uint8_t>& row) {
     return false;
 }
 
+// Where each converted pixel goes: the first destination pixel, and the steps along a source row
+// and from one source row to the next.
+struct Placement {
+    std::uint8_t* first;
+    std::ptrdiff_t alongRow;
+    std::ptrdiff_t nextRow;
+};
+
+// The general loop: each pixel read, tested against the key and converted on its own.
+template <class Reader, class Writer>
+void convertEach(const BlitConvertArgs& a, const Placement& at, std::vector<std::uint8_t>& row) {
+    using Out = typename Writer::Out;
+    const std::uint32_t key = a.colorKey & kRgbMask;
+    const bool keyEnabled = a.keyEnabled;
+    const std::uint32_t* const palette = a.palette;
+    const std::ptrdiff_t width = a.width;
+    const std::ptrdiff_t height = a.height;
+    for (std::ptrdiff_t i = 0; i < height; ++i) {
+        readRow(*a.stream, row);
+        std::uint8_t* out = at.first + i * at.nextRow;
+        for (std::ptrdiff_t j = 0; j < width; ++j, out += at.alongRow) {
+            const Source s = Reader::at(row.data(), static_cast<std::size_t>(j), palette);
+            // A keyed pixel keeps what the destination held.
+            if (keyEnabled && (s.color & kRgbMask) == key) continue;
+            const Out value = Writer::put(s);
+            std::memcpy(out, &value, sizeof value);
+        }
+        if (a.rowSkip > 0) a.stream->skip(static_cast<std::uint32_t>(a.rowSkip));
+    }
+}
+
+// Palette sources: every pixel is one of the palette's entries (a palette always holds all 256),
+// so each entry is converted and tested against the key once, and each pixel looked up.
+template <class Reader, class Writer>
+void convertIndexed(const BlitConvertArgs& a, const Placement& at, std::vector<std::uint8_t>& row) {
+    using Out = typename Writer::Out;
+    const std::uint32_t key = a.colorKey & kRgbMask;
+    std::array<Out, PALETTE_ENTRIES> converted{};
+    std::array<bool, PALETTE_ENTRIES> keyed{};
+    for (std::size_t index = 0; index < PALETTE_ENTRIES; ++index) {
+        const Source s{a.palette[index], static_cast<std::uint8_t>(index)};
+        converted[index] = Writer::put(s);
+        keyed[index] = a.keyEnabled && (s.color & kRgbMask) == key;
+    }
+    const std::ptrdiff_t width = a.width;
+    const std::ptrdiff_t height = a.height;
+    for (std::ptrdiff_t i = 0; i < height; ++i) {
+        readRow(*a.stream, row);
+        std::uint8_t* out = at.first + i * at.nextRow;
+        for (std::ptrdiff_t j = 0; j < width; ++j, out += at.alongRow) {
+            const std::uint8_t index = Reader::indexAt(row.data(), static_cast<std::size_t>(j));
+            if (keyed[index]) continue;
+            std::memcpy(out, &converted[index], sizeof(Out));
+        }
+        if (a.rowSkip > 0) a.stream->skip(static_cast<std::uint32_t>(a.rowSkip));
+    }
+}
+
 template <class Reader, class Writer>
 void convertRows(const void* args) {
     const BlitConvertArgs& a = *static_cast<const BlitConvertArgs*>(args);
@@ -145,22 +212,16 @@ void convertRows(const void* args) {
         if (a.mirrorH) nextRow = -nextRow, firstX = height - 1;
         if (a.mirrorV) alongRow = -alongRow, firstY = width - 1;
     }
-    std::uint8_t* first = a.dst + firstY * pitch + firstX * pixelBytes;
-
-    const std::uint32_t key = a.colorKey & kRgbMask;
+    const Placement at{a.dst + firstY * pitch + firstX * pixelBytes, alongRow, nextRow};
     std::vector<std::uint8_t> row(Reader::rowBytes(static_cast<std::size_t>(width)));
-    for (std::ptrdiff_t i = 0; i < height; ++i) {
-        readRow(*a.stream, row);
-        std::uint8_t* out = first + i * nextRow;
-        for (std::ptrdiff_t j = 0; j < width; ++j, out += alongRow) {
-            const Source s = Reader::at(row.data(), static_cast<std::size_t>(j), a.palette);
-            // A keyed pixel keeps what the destination held.
-            if (a.keyEnabled && (s.color & kRgbMask) == key) continue;
-            const Out value = Writer::put(s);
-            std::memcpy(out, &value, sizeof value);
+    if constexpr (requires { Reader::kIndexed; }) {
+        // Converting the palette ahead pays only for images of at least as many pixels.
+        if (static_cast<std::size_t>(width * height) >= PALETTE_ENTRIES) {
+            convertIndexed<Reader, Writer>(a, at, row);
+            return;
         }
-        if (a.rowSkip > 0) a.stream->skip(static_cast<std::uint32_t>(a.rowSkip));
     }
+    convertEach<Reader, Writer>(a, at, row);
 }
 
 template <class Reader, class Writer>

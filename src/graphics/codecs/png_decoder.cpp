@@ -26,6 +26,9 @@ constexpr int kFourBits = 4;
 constexpr std::size_t kRgbBytes = 3;
 constexpr std::size_t kRgbaBytes = 4;
 constexpr std::uint32_t kFullAlpha = 0xff;
+// Images whose packed rows fit this are held whole while they are converted; larger ones go a
+// row at a time, so that no image holds its rows twice in memory.
+constexpr std::size_t kWholeImageBytes = 256 * 1024;
 
 enum class PngKind { Palette, Rgb, Rgba };
 
@@ -259,22 +262,39 @@ void PngDecoder::convertRows(PixelBuffer& buffer, const DecodeRequest& request, 
                              BlitRoutine converter, BlitConvertArgs args, std::uint32_t width,
                              std::uint32_t height) {
     const std::size_t rowBytes = png_get_rowbytes(m_png, m_info);
-    m_row.reset(new (std::nothrow) std::uint8_t[rowBytes]);
+    const bool whole = rowBytes * height <= kWholeImageBytes;
+    const std::size_t heldRows = whole ? height : 1;
+    m_row.reset(new (std::nothrow) std::uint8_t[rowBytes * heldRows]);
     if (!m_row) png_error(m_png, "memory");
     const std::size_t pixelBytes = kind == PngKind::Rgba ? kRgbaBytes : kRgbBytes;
+    const auto readRow = [&](std::uint8_t* into) {
+        png_read_row(m_png, into, nullptr);
+        // PNG samples are red, green, blue (, alpha); the converters read blue first.
+        if (kind != PngKind::Palette) {
+            for (std::size_t at = 0; at + pixelBytes <= rowBytes; at += pixelBytes)
+                std::swap(into[at], into[at + 2]);
+        }
+    };
 
     args.stream = &m_rowStream;
     args.dstPitch = buffer.pitch();
     args.width = static_cast<std::int32_t>(width);
-    args.height = 1;
     args.transpose = request.transpose;
+    if (whole) {
+        // A small image is read whole and converted in one call, which applies the mirroring and
+        // transposition itself, so the converter's set-up is paid once an image, not once a row.
+        for (std::uint32_t row = 0; row < height; ++row) readRow(m_row.get() + row * rowBytes);
+        m_rowStream.attach(m_row.get(), static_cast<std::uint32_t>(rowBytes * height));
+        args.height = static_cast<std::int32_t>(height);
+        args.mirrorH = request.mirrorH;
+        args.mirrorV = request.mirrorV;
+        args.dst = buffer.pixelAt(0, 0);
+        converter(&args);
+        return;
+    }
+    args.height = 1;
     for (std::uint32_t row = 0; row < height; ++row) {
-        png_read_row(m_png, m_row.get(), nullptr);
-        // PNG samples are red, green, blue (, alpha); the converters read blue first.
-        if (kind != PngKind::Palette) {
-            for (std::size_t at = 0; at + pixelBytes <= rowBytes; at += pixelBytes)
-                std::swap(m_row[at], m_row[at + 2]);
-        }
+        readRow(m_row.get());
         m_rowStream.attach(m_row.get(), static_cast<std::uint32_t>(rowBytes));
         // One row at a time: the row lands on a destination row, or a column when transposed, and
         // the mirroring along the other axis is the choice of that row or column.

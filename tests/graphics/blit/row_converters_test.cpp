@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -108,75 +109,81 @@ constexpr Orientation kOrientations[] = {
 
 TEST(RowConverters, EveryPairMatchesThePerPixelRuleInEveryOrientation) {
     std::mt19937 rng(21);
-    constexpr int kW = 5, kH = 3, kPad = 3;
+    constexpr int kPad = 3;
     constexpr std::uint32_t kKey = 0xffff00ff;
+    // The larger image has more pixels than a palette has entries, so palette sources are
+    // converted through their palette converted ahead.
+    constexpr std::pair<int, int> kSizes[] = {{5, 3}, {23, 12}};
     ASSERT_EQ(rowConverters().size(), 17u);
-    for (const RowConverter& conv : rowConverters()) {
-        std::vector<std::uint32_t> palette(256);
-        for (auto& e : palette) e = rng();
-        palette[3] = 0x00ff00ff;  // keyed whatever its alpha
-        palette[7] = 0x80ff00ff;
+    for (const auto& [kW, kH] : kSizes)
+        for (const RowConverter& conv : rowConverters()) {
+            std::vector<std::uint32_t> palette(256);
+            for (auto& e : palette) e = rng();
+            palette[3] = 0x00ff00ff;  // keyed whatever its alpha
+            palette[7] = 0x80ff00ff;
 
-        std::vector<std::uint8_t> bytes;
-        for (int i = 0; i < kH; ++i) {
-            std::vector<std::uint8_t> row(rowBytes(conv.srcFormat, kW));
-            for (auto& b : row) b = static_cast<std::uint8_t>(rng());
-            if (conv.srcFormat == pf::r8g8b8) std::memcpy(&row[3], "\xff\x00\xff", 3);
-            if (conv.srcFormat == pf::a8r8g8b8) std::memcpy(&row[4], "\xff\x00\xff\x12", 4);
-            if (conv.srcFormat == pf::p256x8r8g8b8) row[1] = 3, row[2] = 7;
-            if (conv.srcFormat == pf::p16x8r8g8b8) row[0] = 0x37;
-            bytes.insert(bytes.end(), row.begin(), row.end());
-            bytes.insert(bytes.end(), kPad, 0xee);
-        }
+            std::vector<std::uint8_t> bytes;
+            for (int i = 0; i < kH; ++i) {
+                std::vector<std::uint8_t> row(rowBytes(conv.srcFormat, kW));
+                for (auto& b : row) b = static_cast<std::uint8_t>(rng());
+                if (conv.srcFormat == pf::r8g8b8) std::memcpy(&row[3], "\xff\x00\xff", 3);
+                if (conv.srcFormat == pf::a8r8g8b8) std::memcpy(&row[4], "\xff\x00\xff\x12", 4);
+                if (conv.srcFormat == pf::p256x8r8g8b8) row[1] = 3, row[2] = 7;
+                if (conv.srcFormat == pf::p16x8r8g8b8) row[0] = 0x37;
+                bytes.insert(bytes.end(), row.begin(), row.end());
+                bytes.insert(bytes.end(), kPad, 0xee);
+            }
 
-        for (bool keyed : {false, true}) {
-            for (const Orientation& o : kOrientations) {
-                const int bpp = dstBytes(conv.dstFormat);
-                Canvas got(kW + 2, kW + 2, bpp);
-                got.fillRandom(rng);
-                Canvas want = got;
-                BytesStream stream(bytes);
-                BlitConvertArgs args;
-                args.stream = &stream;
-                args.rowSkip = kPad;
-                args.palette = palette.data();
-                args.dstPitch = static_cast<std::int16_t>(got.pitch);
-                args.dst = got.at(1, 1);
-                args.width = kW;
-                args.height = kH;
-                args.colorKey = kKey;
-                args.keyEnabled = keyed;
-                args.transpose = o.transpose;
-                args.mirrorH = o.mirrorH;
-                args.mirrorV = o.mirrorV;
-                conv.convert(&args);
+            for (bool keyed : {false, true}) {
+                for (const Orientation& o : kOrientations) {
+                    const int bpp = dstBytes(conv.dstFormat);
+                    const int side = std::max(kW, kH) + 2;
+                    Canvas got(side, side, bpp);
+                    got.fillRandom(rng);
+                    Canvas want = got;
+                    BytesStream stream(bytes);
+                    BlitConvertArgs args;
+                    args.stream = &stream;
+                    args.rowSkip = kPad;
+                    args.palette = palette.data();
+                    args.dstPitch = static_cast<std::int16_t>(got.pitch);
+                    args.dst = got.at(1, 1);
+                    args.width = kW;
+                    args.height = kH;
+                    args.colorKey = kKey;
+                    args.keyEnabled = keyed;
+                    args.transpose = o.transpose;
+                    args.mirrorH = o.mirrorH;
+                    args.mirrorV = o.mirrorV;
+                    conv.convert(&args);
 
-                const std::size_t stride = rowBytes(conv.srcFormat, kW) + kPad;
-                for (int i = 0; i < kH; ++i) {
-                    for (int j = 0; j < kW; ++j) {
-                        const auto [color, index] =
-                            sourcePixel(conv.srcFormat, &bytes[i * stride], j, palette);
-                        if (keyed && (color & 0xffffff) == (kKey & 0xffffff)) continue;
-                        int x, y;
-                        if (!o.transpose) {
-                            x = o.mirrorH ? kW - 1 - j : j;
-                            y = o.mirrorV ? kH - 1 - i : i;
-                        } else {
-                            x = o.mirrorH ? kH - 1 - i : i;
-                            y = o.mirrorV ? kW - 1 - j : j;
+                    const std::size_t stride = rowBytes(conv.srcFormat, kW) + kPad;
+                    for (int i = 0; i < kH; ++i) {
+                        for (int j = 0; j < kW; ++j) {
+                            const auto [color, index] =
+                                sourcePixel(conv.srcFormat, &bytes[i * stride], j, palette);
+                            if (keyed && (color & 0xffffff) == (kKey & 0xffffff)) continue;
+                            int x, y;
+                            if (!o.transpose) {
+                                x = o.mirrorH ? kW - 1 - j : j;
+                                y = o.mirrorV ? kH - 1 - i : i;
+                            } else {
+                                x = o.mirrorH ? kH - 1 - i : i;
+                                y = o.mirrorV ? kW - 1 - j : j;
+                            }
+                            want.set(1 + x, 1 + y,
+                                     expectedValue(conv.srcFormat, conv.dstFormat, color, index));
                         }
-                        want.set(1 + x, 1 + y, expectedValue(conv.srcFormat, conv.dstFormat, color, index));
                     }
+                    ASSERT_EQ(got.bytes, want.bytes)
+                        << pixelFormatName(conv.srcFormat) << " -> " << pixelFormatName(conv.dstFormat) << " "
+                        << kW << " x " << kH << " keyed " << keyed << " transpose " << o.transpose
+                        << " mirror " << o.mirrorH << o.mirrorV;
+                    EXPECT_EQ(stream.at(), bytes.size());
+                    EXPECT_FALSE(stream.hasError());
                 }
-                ASSERT_EQ(got.bytes, want.bytes)
-                    << pixelFormatName(conv.srcFormat) << " -> " << pixelFormatName(conv.dstFormat)
-                    << " keyed " << keyed << " transpose " << o.transpose << " mirror " << o.mirrorH
-                    << o.mirrorV;
-                EXPECT_EQ(stream.at(), bytes.size());
-                EXPECT_FALSE(stream.hasError());
             }
         }
-    }
 }
 
 // One converter run over the given bytes into a zeroed destination.
