@@ -1,6 +1,6 @@
-// Every orientation of key 17, through both decoders: the PNG decoder converts row by row into
-// rows or columns, the BMP decoder reads its rows bottom-up, and both must land each pixel where
-// the orientation puts it.
+// Every orientation of key 17, through both decoders: the PNG decoder converts a small image whole
+// and a large one row by row into rows or columns, the BMP decoder reads its rows bottom-up, and
+// all must land each pixel where the orientation puts it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -43,14 +43,31 @@ std::vector<std::uint32_t> turned(const Art& art, std::uint32_t orientation, std
     return out;
 }
 
+// A picture too large for the PNG decoder to hold whole (300 x 300 RGB rows are 270,000 bytes),
+// its colours running with the place.
+Art largeArt() {
+    constexpr std::uint32_t kSide = 300;
+    Art art{kSide, kSide, {}};
+    for (std::uint32_t y = 0; y < kSide; ++y) {
+        for (std::uint32_t x = 0; x < kSide; ++x)
+            art.pixels.push_back(0xff000000 | (x & 0xff) << 16 | (y & 0xff) << 8 | ((x + y) & 0xff));
+    }
+    return art;
+}
+
 TEST_F(OrientationTest, EachOrientationPlacesEveryPixelInBothDecoders) {
-    const Art art = sampleArt();
+    const Art small = sampleArt();
+    const Art large = largeArt();
     const struct {
         const char* name;
+        const Art& art;
         Bytes bytes;
         std::uint32_t type;
-    } images[] = {{"png", rgbPng(art, false), RES_TYPE_PNG}, {"bmp", rgbBmp(art), RES_TYPE_BMP}};
+    } images[] = {{"png", small, rgbPng(small, false), RES_TYPE_PNG},
+                  {"large png", large, rgbPng(large, false), RES_TYPE_PNG},
+                  {"bmp", small, rgbBmp(small), RES_TYPE_BMP}};
     for (const auto& image : images) {
+        const Art& art = image.art;
         for (std::uint32_t orientation = 0; orientation <= SURFACE_ORIENTATION_MAX; ++orientation) {
             SCOPED_TRACE(std::string(image.name) + " orientation " + std::to_string(orientation));
             SoftwareSurface surface;
