@@ -219,6 +219,17 @@ TEST_F(TileMapDrawTest, TheCollisionLayerIsNeverDrawnAndTheOthersDrawInOrder) {
     EXPECT_EQ(tileAt(12, 4), 1) << "without a collision layer every tile layer is drawn";
 }
 
+// The world loads an area's tile set before it clears the map for the area's layers, and keeps
+// the set when the next area shares it.
+TEST_F(TileMapDrawTest, ClearingForAnAreaKeepsTheTileSet) {
+    m_map.clear();
+    m_map.setView(0, 0, 2 * kTile, kTile);
+    ASSERT_TRUE(m_map.addTileLayer(0, 0, kTile, kTile, 1, 2, std::vector<std::int16_t>{3, 4}));
+    drawMap();
+    EXPECT_EQ(tileAt(4, 4), 3);
+    EXPECT_EQ(tileAt(12, 4), 4);
+}
+
 TEST_F(TileMapDrawTest, FreedLayersDrawNothing) {
     m_map.freeLayers();
     drawMap();
