@@ -56,7 +56,6 @@ void TileMap::clear() {
     m_layerCount = 0;
     m_collisionLayer = NO_COLLISION_LAYER;
     m_layers = {};
-    m_tileImages = {};
     m_autoScroll = false;
     m_autoScrollOffset = m_autoScrollSpeed = 0;
 }

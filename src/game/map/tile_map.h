@@ -49,8 +49,9 @@ inline constexpr std::int32_t MAX_TILE_SIZE = 127;
 
 class TileMap {
 public:
-    // No layers, no collision layer, an empty view and no auto-scroll. The sprites and images
-    // stay the world's; the map only forgets them.
+    // No layers, no collision layer, an empty view and no auto-scroll. The sprites stay the
+    // world's; the map only forgets them. The tile set stays: the world loads it before it clears
+    // the map for an area, and only when the area's set differs from the one it has.
     void clear();
 
     void setView(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);

@@ -34,7 +34,7 @@ enum VillageTile : std::int16_t {
     PATH_GRASS_TOP = 6,
     PATH_GRASS_BOTTOM = 7,
     WATER = 10,
-    SHORE_TOP = 12,
+    SHORE_BOTTOM = 13,
     WALL = 16,
     WALL_DOOR = 19,
     ROOF = 21,
@@ -64,28 +64,28 @@ const std::vector<std::int16_t> kGround = {
     PATH_GRASS_TOP,
     GRASS,
     WALL,
-    WALL_DOOR,  //
+    WALL,  //
     GRASS,
     GRASS_FLOWERS,
     PATH,
     PATH,
     GRASS,
     WALL,
-    WALL,  //
+    WALL_DOOR,  //
     GRASS,
     TREE_BOTTOM_LEFT,
     TREE_BOTTOM_RIGHT,
     PATH_GRASS_BOTTOM,
     WELL,
-    GRASS,
-    FENCE,  //
-    SHORE_TOP,
-    SHORE_TOP,
-    SHORE_TOP,
-    SHORE_TOP,
-    SHORE_TOP,
-    SHORE_TOP,
-    SHORE_TOP,  //
+    FENCE,
+    GRASS,  //
+    SHORE_BOTTOM,
+    SHORE_BOTTOM,
+    SHORE_BOTTOM,
+    SHORE_BOTTOM,
+    SHORE_BOTTOM,
+    SHORE_BOTTOM,
+    SHORE_BOTTOM,  //
     WATER,
     WATER,
     WATER,
@@ -188,7 +188,7 @@ TEST_F(MapFrameTest, AScrolledVillageWithThePlayerWalkingBehindTheTrees) {
     ASSERT_TRUE(m_map.putObject(2, &addPlayer(58, 38, kStandDown, 0, 0)));
     ASSERT_TRUE(m_map.putObject(2, &addPlayer(34, 34, kWalkRight, 0, 160)));
     ASSERT_TRUE(m_map.putObject(2, &addPlayer(70, 44, kWalkRight, TRANSFORM_FLIP_X, 0)));
-    ASSERT_TRUE(m_map.putObject(2, &addPlayer(104, 30, kStandUp, 0, 0)));
+    ASSERT_TRUE(m_map.putObject(2, &addPlayer(104, 40, kStandUp, 0, 0)));
     m_map.setViewOrigin(9, 5);
     m_map.update(0);
     ASSERT_EQ(m_map.drawOrder(2).size(), 4u);

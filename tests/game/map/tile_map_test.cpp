@@ -157,17 +157,20 @@ TEST_F(TileMapDrawTest, EmptyCellsAndTilesPastTheTileSetDrawNothing) {
     // The tile set can change under an area entered again: its cells may number past the images
     // of the set now current, though the array behind them goes on.
     constexpr std::size_t kCurrentSet = 2;
-    const std::vector<std::int16_t> cells = {TILE_EMPTY, 1, static_cast<std::int16_t>(kCurrentSet + 3),
-                                             static_cast<std::int16_t>(TILE_INDEX_MASK)};
+    // A turned tile is drawn on its own, not with the plain ones, so it is checked apart.
+    const std::vector<std::int16_t> cells = {
+        TILE_EMPTY, 1, static_cast<std::int16_t>(kCurrentSet + 3), static_cast<std::int16_t>(TILE_INDEX_MASK),
+        static_cast<std::int16_t>((kCurrentSet + 3) | TRANSFORM_MIRROR << TILE_TRANSFORM_SHIFT)};
     m_map.clear();
     m_map.setTileImages(std::span<Image* const>(m_imagePointers).first(kCurrentSet));
-    m_map.setView(0, 0, 4 * kTile, kTile);
-    ASSERT_TRUE(m_map.addTileLayer(0, 0, kTile, kTile, 1, 4, cells));
+    m_map.setView(0, 0, 5 * kTile, kTile);
+    ASSERT_TRUE(m_map.addTileLayer(0, 0, kTile, kTile, 1, 5, cells));
     drawMap();
     EXPECT_EQ(tileAt(4, 4), kNoTile);
     EXPECT_EQ(tileAt(12, 4), 1);
     EXPECT_EQ(tileAt(20, 4), kNoTile);
     EXPECT_EQ(tileAt(28, 4), kNoTile);
+    EXPECT_EQ(tileAt(36, 4), kNoTile);
 
     // Cells the caller does not give are empty.
     m_map.clear();
@@ -214,6 +217,17 @@ TEST_F(TileMapDrawTest, TheCollisionLayerIsNeverDrawnAndTheOthersDrawInOrder) {
     m_map.setCollisionLayer(NO_COLLISION_LAYER);
     drawMap();
     EXPECT_EQ(tileAt(12, 4), 1) << "without a collision layer every tile layer is drawn";
+}
+
+// The world loads an area's tile set before it clears the map for the area's layers, and keeps
+// the set when the next area shares it.
+TEST_F(TileMapDrawTest, ClearingForAnAreaKeepsTheTileSet) {
+    m_map.clear();
+    m_map.setView(0, 0, 2 * kTile, kTile);
+    ASSERT_TRUE(m_map.addTileLayer(0, 0, kTile, kTile, 1, 2, std::vector<std::int16_t>{3, 4}));
+    drawMap();
+    EXPECT_EQ(tileAt(4, 4), 3);
+    EXPECT_EQ(tileAt(12, 4), 4);
 }
 
 TEST_F(TileMapDrawTest, FreedLayersDrawNothing) {

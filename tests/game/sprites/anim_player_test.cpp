@@ -13,7 +13,7 @@
 #include "game/sprites/anim_player.h"
 #include "game/sprites/sprite_bank.h"
 #include "game/sprites/sprite_dialog_animations.h"
-#include "graphics/display/display_fixture.h"
+#include "graphics/draw/painter_fixture.h"
 #include "graphics/draw/render_context.h"
 #include "graphics/pixels/surface.h"
 #include "pack/writers/index_writer.h"
@@ -412,54 +412,32 @@ constexpr std::uint16_t RED = 0xf800;
 constexpr std::uint16_t GREEN = 0x07e0;
 
 // The same bank drawn through the graphics service and the render context onto a black frame.
-class AnimPlayerDrawTest : public DisplayTest {
+class AnimPlayerDrawTest : public PainterTest {
 protected:
     void SetUp() override {
-        DisplayTest::SetUp();
-        m_engine.m_resourceManager = {new ResourceManager(getResourceHandlerFactory), deleteResourceManager};
-        pack::ArchiveWriter writer;
-        addSpriteEntries(writer);
-        const std::optional<Bytes> index = pack::indexResource(pack::IndexTable{});
-        ASSERT_TRUE(index && writer.add(RES_INDEX_TABLE, TYPE_DATA_BLOB, *index));
-        m_platform.files.putFile(u"tessak.big", writer.build());
-        ASSERT_TRUE(m_archive.open(u"tessak.big"));
-        ASSERT_TRUE(m_engine.m_resourceManager->open(&m_archive, RESOURCE_MAP_BUCKET_HINT,
-                                                     RESOURCE_MAP_ENTRY_BLOCKS, true));
-        ASSERT_TRUE(graphics().init(GAME_APP_DISPLAY));
-        m_context = getRenderContext();
-        ASSERT_NE(m_context, nullptr);
-        ASSERT_TRUE(m_context->open());
-        graphics().setSurfaceKind(m_context->getSurfaceKind());
-        m_context->attachTarget();
-        paint([](std::int32_t, std::int32_t) -> std::uint16_t { return 0; });
+        PainterTest::SetUp();
         ASSERT_NE(startBank(), nullptr);
     }
 
     void TearDown() override {
         delete findService(SERVICE_SPRITE_BANK);
-        if (m_context != nullptr) {
-            m_context->detachTarget();
-            m_context->close();
-            delete m_context;
-        }
-        if (GraphicsService* service = getGraphicsService()) service->shutdown();
-        m_engine.m_resourceManager.reset();
-        m_archive.close();
-        DisplayTest::TearDown();
+        PainterTest::TearDown();
+    }
+
+    std::optional<std::vector<std::uint8_t>> archiveBytes() override {
+        pack::ArchiveWriter writer;
+        addSpriteEntries(writer);
+        const std::optional<Bytes> index = pack::indexResource(pack::IndexTable{});
+        EXPECT_TRUE(index && writer.add(RES_INDEX_TABLE, TYPE_DATA_BLOB, *index));
+        return writer.build();
     }
 
     // The colour of each pixel of the row from x0 to x1, inclusive.
     std::vector<std::uint16_t> row(std::int32_t y, std::int32_t x0, std::int32_t x1) {
-        std::vector<std::uint16_t> out;
-        Surface* surface = graphics().getCurrentSurface();
-        const SurfaceLock lock(*surface);
-        const auto* pixels = reinterpret_cast<const std::uint16_t*>(lock.pixels() + y * lock.pitch());
-        for (std::int32_t x = x0; x <= x1; ++x) out.push_back(pixels[x]);
-        return out;
+        const std::vector<std::uint16_t> pixels = target();
+        const auto first = pixels.begin() + static_cast<std::ptrdiff_t>(y) * m_width;
+        return std::vector<std::uint16_t>(first + x0, first + x1 + 1);
     }
-
-    ResourceArchive m_archive;
-    RenderContext* m_context = nullptr;
 };
 
 std::vector<std::uint16_t> run(std::uint16_t colour, std::size_t count) {

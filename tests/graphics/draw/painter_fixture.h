@@ -50,12 +50,9 @@ protected:
     void SetUp() override {
         DisplayTest::SetUp();
         m_engine.m_resourceManager = {new ResourceManager(getResourceHandlerFactory), deleteResourceManager};
-        const std::filesystem::path path =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tessak.big";
-        std::ifstream in(path, std::ios::binary);
-        ASSERT_TRUE(in) << path;
-        m_platform.files.putFile(u"tessak.big", std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
-                                                                          std::istreambuf_iterator<char>()));
+        const std::optional<std::vector<std::uint8_t>> archive = archiveBytes();
+        ASSERT_TRUE(archive);
+        m_platform.files.putFile(u"tessak.big", *archive);
         ASSERT_TRUE(m_archive.open(u"tessak.big"));
         ASSERT_TRUE(manager().open(&m_archive, RESOURCE_MAP_BUCKET_HINT, RESOURCE_MAP_ENTRY_BLOCKS, true));
 
@@ -82,6 +79,16 @@ protected:
     }
 
     ResourceManager& manager() { return *m_engine.m_resourceManager; }
+
+    // The archive drawn from: the packed tessak.big beside the tests, unless a test packs its own.
+    virtual std::optional<std::vector<std::uint8_t>> archiveBytes() {
+        const std::filesystem::path path =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tessak.big";
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_TRUE(in) << path;
+        if (!in) return std::nullopt;
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
 
     // A w x h r5g6b5 image registered under the name, each pixel sourcePixel of its place; its id.
     std::uint32_t addImage(const char* name, std::int32_t w, std::int32_t h) {
