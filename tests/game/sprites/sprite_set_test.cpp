@@ -270,6 +270,15 @@ TEST(SpriteSetReaderTest, AHugeCountOverFewBytesAllocatesOnlyWhatWasRead) {
     EXPECT_FALSE(readSpritePart(partStream, 1, part));
     EXPECT_EQ(part.count(), 1);
     EXPECT_LE(part.placements.capacity(), 4U);
+
+    // Two steps claimed, the second naming a frame past the group's: frames and durations stay in
+    // step at the one step that was good.
+    const std::vector<std::uint8_t> animationBytes = {0, 2, 0, 0, 3, 0, 1, 0, 4, 0};
+    ByteStream animationStream(animationBytes);
+    SpriteAnimation animation;
+    EXPECT_FALSE(readSpriteAnimation(animationStream, 1, animation));
+    EXPECT_EQ(animation.frames.size(), 1U);
+    EXPECT_EQ(animation.durations, std::vector<std::uint16_t>{30});
 }
 
 TEST(BitSetTest, CountsSetBitsAndDropsBitsPastItsSize) {
