@@ -136,12 +136,15 @@ bool readSpriteAnimation(InputStream& stream, std::uint32_t frameCount, SpriteAn
     out.reserved = stream.readU8();
     const std::uint8_t count = stream.readU8();
     out.durations.clear();
-    return readRecords(stream, count, out.frames, [&](InputStream& in, std::uint16_t& frame) {
+    const bool read = readRecords(stream, count, out.frames, [&](InputStream& in, std::uint16_t& frame) {
         frame = in.readU16();
         // Kept in 16 bits, as the player counts time.
         out.durations.push_back(static_cast<std::uint16_t>(in.readU16() * SPRITE_DURATION_UNIT_MS));
         return frame < frameCount;
     });
+    // The step that was refused or ran short keeps no duration either.
+    out.durations.resize(out.frames.size());
+    return read;
 }
 
 bool readSpriteVariant(InputStream& stream, const SpriteGroupLimits& limits, SpriteVariant& out) {

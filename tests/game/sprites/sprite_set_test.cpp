@@ -251,13 +251,34 @@ TEST(SpriteSetReaderTest, RefusesEveryTruncation) {
     }
 }
 
+// A record reader that runs short keeps what it read, allocated to that count and no more: the
+// whole-group reader, which empties what it refused, cannot show this.
 TEST(SpriteSetReaderTest, AHugeCountOverFewBytesAllocatesOnlyWhatWasRead) {
-    // 65535 parts claimed, two given.
-    const std::vector<std::uint8_t> bytes = {0xff, 0xff, 0x00, 0x00};
-    ByteStream stream(bytes);
-    SpriteGroup group;
-    EXPECT_FALSE(readSpriteGroup(stream, {1, 0, 0}, group));
-    EXPECT_LE(group.parts.capacity(), 2U);
+    // 65535 entries claimed, two given.
+    std::vector<std::uint8_t> bytes = {0xff, 0xff};
+    for (int entry = 0; entry < 2; ++entry) bytes.insert(bytes.end(), {0, 0, 0, 0, 0, 0, 0, 0, 0});
+    ByteStream tableStream(bytes);
+    SubstitutionTable table;
+    EXPECT_FALSE(readSubstitutionTable(tableStream, 1, table));
+    EXPECT_EQ(table.entries.size(), 2U);
+    EXPECT_LE(table.entries.capacity(), 4U);
+
+    // 255 placements claimed, one given.
+    const std::vector<std::uint8_t> partBytes = {0xff, 0, 0, 0, 0, 0, 0};
+    ByteStream partStream(partBytes);
+    SpritePart part;
+    EXPECT_FALSE(readSpritePart(partStream, 1, part));
+    EXPECT_EQ(part.count(), 1);
+    EXPECT_LE(part.placements.capacity(), 4U);
+
+    // Two steps claimed, the second naming a frame past the group's: frames and durations stay in
+    // step at the one step that was good.
+    const std::vector<std::uint8_t> animationBytes = {0, 2, 0, 0, 3, 0, 1, 0, 4, 0};
+    ByteStream animationStream(animationBytes);
+    SpriteAnimation animation;
+    EXPECT_FALSE(readSpriteAnimation(animationStream, 1, animation));
+    EXPECT_EQ(animation.frames.size(), 1U);
+    EXPECT_EQ(animation.durations, std::vector<std::uint16_t>{30});
 }
 
 TEST(BitSetTest, CountsSetBitsAndDropsBitsPastItsSize) {
