@@ -5,7 +5,9 @@
 # kills xvfb_pid.
 start_display() {
     local work=$1 source=$2 display=""
-    Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    # -noreset: a server whose last client went (a killed or ended program) resets itself, and a
+    # program started meanwhile finds no display.
+    Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
         display=$(head -n1 "$work/display" 2>/dev/null || true)
