@@ -76,7 +76,8 @@ enum class InstanceCheck : std::uint8_t {
 
 class Window {
 public:
-    // Runs on the timer's own thread: it may only post a message.
+    // Runs where the window fires its timers (a timer's own thread, or the window's own between its
+    // looks for messages): it may only post a message.
     using TimerCallback = void (*)(void* user);
 
     struct Size {
@@ -107,8 +108,8 @@ public:
     // Queues the quit message behind those already waiting.
     virtual void postQuit() = 0;
 
-    // Calls `callback` once, on the timer's thread, after `ms` milliseconds. Answers the timer's id,
-    // never 0, or 0 when no timer could be armed.
+    // Calls `callback` once, after `ms` milliseconds. Answers the timer's id, never 0, or 0 when no
+    // timer could be armed.
     virtual std::uint32_t armTimer(std::uint32_t ms, TimerCallback callback, void* user) = 0;
     // Disarms a timer that has not fired yet; an id of 0 or of a timer that fired is ignored.
     virtual void killTimer(std::uint32_t id) = 0;

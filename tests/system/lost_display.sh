@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Kills the real program's connection to the X server while it runs (as when the display goes
-# away): Xlib ends the process from inside its event loop, and that exit must not race the frame
-# timer's thread into what the exit frees. Under the sanitizers such a race shows as a report on
+# away): Xlib ends the process from inside its event loop, and that exit must not let a frame
+# timer fire into what the exit frees. Under the sanitizers such a race shows as a report on
 # standard error; it came in most runs, so the test runs a few.
 set -euo pipefail
 build=$1

@@ -4,13 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <mutex>
 
 #include "platform/sdl/host_path.h"
 #include "platform/sdl/window_instance.h"
@@ -24,6 +23,10 @@ constexpr Window::Size kHandsetScreen = {480, 640};
 // SDL's drivers that draw nowhere, and the variable through which a user picks a driver.
 constexpr const char* kHeadlessDrivers[] = {"offscreen", "dummy"};
 constexpr char kVideoDriverVariable[] = "SDL_VIDEODRIVER";
+// How long the window sleeps between looks for messages: until the next timer, but at most a
+// second; with no timer armed (the program is in the background), a fiftieth of a second.
+constexpr Uint64 kLongestWaitMs = 1000;
+constexpr Uint32 kIdleWaitMs = 20;
 
 bool isHeadless(const char* driver) {
     if (driver == nullptr) return true;
@@ -35,89 +38,6 @@ bool isHeadless(const char* driver) {
 
 // What our own SDL events carry in their code.
 enum class UserEvent : Sint32 { App, Quit, Raise, Paint };
-
-// The armed one-shot timers. SDL runs their callbacks on its timer thread, where a timer may fire
-// while the window's thread disarms it, so both sides go through this table under its lock, a timer
-// fires only while it is still in the table, and its callback runs under the lock: once a timer is
-// out of the table, no callback of it runs or is still running.
-struct ArmedTimer {
-    SDL_TimerID sdlId = 0;
-    Window::TimerCallback callback = nullptr;
-    void* user = nullptr;
-};
-
-class TimerTable {
-public:
-    // The one table. SDL's timer thread outlives every object of ours, even while exit tears the
-    // program down from inside SDL (Xlib ends the process when the display's connection is lost), so
-    // the table is never freed, and every timer is disarmed at exit before anything it reaches is.
-    static TimerTable& instance() {
-        static TimerTable* const table = [] {
-            auto* created = new TimerTable();
-            std::atexit([] { instance().disarmAll(); });
-            return created;
-        }();
-        return *table;
-    }
-
-    // A new token for an armed timer; its SDL timer is attached once SDL has one.
-    std::uintptr_t reserve(Window::TimerCallback callback, void* user) {
-        const std::lock_guard<std::mutex> guard(m_lock);
-        std::uintptr_t token = 0;
-        // Ids are never 0 and, in 32 bits, not reused while a timer of that id can still be armed.
-        do {
-            token = static_cast<std::uint32_t>(++m_lastToken);
-        } while (token == 0 || m_timers.count(token) != 0);
-        m_timers[token] = ArmedTimer{0, callback, user};
-        return token;
-    }
-
-    // A timer that fired before SDL answered has left the table already.
-    void attach(std::uintptr_t token, SDL_TimerID sdlId) {
-        const std::lock_guard<std::mutex> guard(m_lock);
-        const auto armed = m_timers.find(token);
-        if (armed != m_timers.end()) armed->second.sdlId = sdlId;
-    }
-
-    void fire(std::uintptr_t token) {
-        const std::lock_guard<std::mutex> guard(m_lock);
-        const auto found = m_timers.find(token);
-        if (found == m_timers.end()) return;
-        const ArmedTimer timer = found->second;
-        m_timers.erase(found);
-        timer.callback(timer.user);
-    }
-
-    // The SDL timer of a timer that had not fired, or 0.
-    SDL_TimerID disarm(std::uintptr_t token) {
-        const std::lock_guard<std::mutex> guard(m_lock);
-        const auto armed = m_timers.find(token);
-        if (armed == m_timers.end()) return 0;
-        const SDL_TimerID sdlId = armed->second.sdlId;
-        m_timers.erase(armed);
-        return sdlId;
-    }
-
-    void disarmAll() {
-        const std::lock_guard<std::mutex> guard(m_lock);
-        for (const auto& [token, timer] : m_timers) {
-            if (timer.sdlId != 0) SDL_RemoveTimer(timer.sdlId);
-        }
-        m_timers.clear();
-    }
-
-private:
-    TimerTable() = default;
-
-    std::mutex m_lock;
-    std::map<std::uintptr_t, ArmedTimer> m_timers;
-    std::uintptr_t m_lastToken = 0;
-};
-
-Uint32 fireTimer(Uint32 /*interval*/, void* param) {
-    TimerTable::instance().fire(reinterpret_cast<std::uintptr_t>(param));
-    return 0;  // one shot
-}
 
 // The event type of our own messages, shared with the instance lock's thread.
 std::atomic<Uint32> g_userEventType{0};
@@ -161,7 +81,7 @@ std::uint32_t buttonMask(Uint32 state) {
 SdlWindow::SdlWindow() = default;
 
 SdlWindow::~SdlWindow() {
-    TimerTable::instance().disarmAll();
+    m_timers.clear();
     m_instance.reset();
     unregisterClass();
 }
@@ -230,9 +150,15 @@ void SdlWindow::raise() {
 
 bool SdlWindow::nextMessage(WindowMessage& message) {
     while (m_pending.empty()) {
+        fireDueTimers();
         SDL_Event event;
-        if (SDL_WaitEvent(&event) == 0) return false;
-        translate(event);
+        bool polled = false;
+        while (SDL_PollEvent(&event) != 0) {
+            translate(event);
+            polled = true;
+        }
+        if (!m_pending.empty() || polled) continue;
+        SDL_Delay(untilNextTimer());
     }
     message = m_pending.front();
     m_pending.pop_front();
@@ -369,22 +295,46 @@ void SdlWindow::translateWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
+// The window never blocks in SDL's wait for events: there, an event that arrives during the wait
+// (the End key, say) makes SDL send the waiting thread a wake-up through a second display
+// connection, and when the key destroys the window before the display has taken that wake-up,
+// the display reports an error that ends the process with 1. So the window polls, and sleeps
+// until its next timer is due; the frame timers are kept and fired here, on the window's thread,
+// and their messages are polled like any other. Input waits at most until the next frame's timer,
+// which is when the host hands it to the game in any case.
 std::uint32_t SdlWindow::armTimer(std::uint32_t ms, TimerCallback callback, void* user) {
     if (!m_registered || callback == nullptr) return 0;
-    TimerTable& timers = TimerTable::instance();
-    const std::uintptr_t token = timers.reserve(callback, user);
-    const SDL_TimerID sdlId = SDL_AddTimer(ms, fireTimer, reinterpret_cast<void*>(token));
-    if (sdlId == 0) {
-        timers.disarm(token);
-        return 0;
-    }
-    timers.attach(token, sdlId);
-    return static_cast<std::uint32_t>(token);
+    // Ids are never 0 and, in 32 bits, not reused while a timer of that id is still armed.
+    do {
+        ++m_lastTimerId;
+    } while (m_lastTimerId == 0 || m_timers.count(m_lastTimerId) != 0);
+    m_timers[m_lastTimerId] = ArmedTimer{SDL_GetTicks64() + ms, callback, user};
+    return m_lastTimerId;
 }
 
 void SdlWindow::killTimer(std::uint32_t id) {
-    const SDL_TimerID sdlId = TimerTable::instance().disarm(id);
-    if (sdlId != 0) SDL_RemoveTimer(sdlId);
+    m_timers.erase(id);
+}
+
+void SdlWindow::fireDueTimers() {
+    const Uint64 now = SDL_GetTicks64();
+    for (auto timer = m_timers.begin(); timer != m_timers.end();) {
+        if (timer->second.due > now) {
+            ++timer;
+            continue;
+        }
+        const ArmedTimer fired = timer->second;
+        timer = m_timers.erase(timer);
+        fired.callback(fired.user);
+    }
+}
+
+std::uint32_t SdlWindow::untilNextTimer() const {
+    if (m_timers.empty()) return kIdleWaitMs;
+    Uint64 next = m_timers.begin()->second.due;
+    for (const auto& [id, timer] : m_timers) next = std::min(next, timer.due);
+    const Uint64 now = SDL_GetTicks64();
+    return next <= now ? 0 : static_cast<Uint32>(std::min<Uint64>(next - now, kLongestWaitMs));
 }
 
 // A desktop sends no power broadcasts.

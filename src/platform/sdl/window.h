@@ -1,10 +1,11 @@
 // The desktop's window: one SDL window whose events become window messages with the handset's
-// virtual keys, SDL timers as the one-shot frame timer, and a per-user lock with a socket beside
-// it for the single-instance rule.
+// virtual keys, one-shot frame timers fired on the window's thread between its looks for messages,
+// and a per-user lock with a socket beside it for the single-instance rule.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,16 @@ private:
     void translateWindowEvent(const SDL_WindowEvent& event);
     void queue(const WindowMessage& message) { m_pending.push_back(message); }
     void raise();
+    void fireDueTimers();
+    // Milliseconds to sleep before the next look for messages: until the earliest armed timer is
+    // due (0 when one is due).
+    std::uint32_t untilNextTimer() const;
+
+    struct ArmedTimer {
+        std::uint64_t due = 0;  // SDL's milliseconds
+        TimerCallback callback = nullptr;
+        void* user = nullptr;
+    };
 
     SDL_Window* m_window = nullptr;
     bool m_registered = false;
@@ -60,6 +71,8 @@ private:
     std::deque<WindowMessage> m_pending;
     std::u16string m_className;
     std::unique_ptr<InstanceLock> m_instance;
+    std::map<std::uint32_t, ArmedTimer> m_timers;
+    std::uint32_t m_lastTimerId = 0;
 };
 
 }  // namespace platform::sdl
