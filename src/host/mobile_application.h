@@ -77,7 +77,8 @@ private:
     std::unique_ptr<GameApp> m_gameApp;
 };
 
-// Called by the window's timer on its own thread: posts the tick message, nothing else.
+// Called when the window's frame timer is due (on the desktop, on the window's thread between its
+// looks for messages): posts the tick message, nothing else.
 void tickTimerCallback(void* application);
 
 // Hands one message to the application; 0 when it handled the message.

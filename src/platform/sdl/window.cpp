@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/sdl/host_path.h"
 #include "platform/sdl/window_instance.h"
@@ -150,6 +151,9 @@ void SdlWindow::raise() {
 
 bool SdlWindow::nextMessage(WindowMessage& message) {
     while (m_pending.empty()) {
+        // What arrived during the sleep goes into SDL's queue ahead of the messages the timers
+        // post, so that input reaches the tick that ends the sleep.
+        SDL_PumpEvents();
         fireDueTimers();
         SDL_Event event;
         bool polled = false;
@@ -301,7 +305,8 @@ void SdlWindow::translateWindowEvent(const SDL_WindowEvent& event) {
 // the display reports an error that ends the process with 1. So the window polls, and sleeps
 // until its next timer is due; the frame timers are kept and fired here, on the window's thread,
 // and their messages are polled like any other. Input waits at most until the next frame's timer,
-// which is when the host hands it to the game in any case.
+// which is when the host hands it to the game in any case. (SDL sends that wake-up only to a
+// thread blocked in its wait, which is why no call here waits for events.)
 std::uint32_t SdlWindow::armTimer(std::uint32_t ms, TimerCallback callback, void* user) {
     if (!m_registered || callback == nullptr) return 0;
     // Ids are never 0 and, in 32 bits, not reused while a timer of that id is still armed.
@@ -318,15 +323,17 @@ void SdlWindow::killTimer(std::uint32_t id) {
 
 void SdlWindow::fireDueTimers() {
     const Uint64 now = SDL_GetTicks64();
+    std::vector<ArmedTimer> due;
     for (auto timer = m_timers.begin(); timer != m_timers.end();) {
         if (timer->second.due > now) {
             ++timer;
             continue;
         }
-        const ArmedTimer fired = timer->second;
+        due.push_back(timer->second);
         timer = m_timers.erase(timer);
-        fired.callback(fired.user);
     }
+    // Called once the table is settled, so a callback may arm or kill timers.
+    for (const ArmedTimer& fired : due) fired.callback(fired.user);
 }
 
 std::uint32_t SdlWindow::untilNextTimer() const {
