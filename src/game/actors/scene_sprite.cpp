@@ -14,7 +14,7 @@ constexpr std::int32_t wholePixels(std::int32_t fixed) {
 
 }  // namespace
 
-SceneSprite::SceneSprite(TileMap* map) : m_map(map) {}
+SceneSprite::SceneSprite(GameWorld* world, TileMap* map) : m_world(world), m_map(map) {}
 
 SceneSprite::~SceneSprite() = default;
 
