@@ -83,17 +83,8 @@ inline constexpr std::int32_t ACTOR_BOX_SOLID = 2;
 inline constexpr std::int32_t ACTOR_BOX_EXTRA_FIRST = 3;
 inline constexpr std::int32_t ACTOR_EXTRA_BOX_COUNT = 5;
 
-// Values of the collision layer's cells. Any value not named here blocks everything.
-inline constexpr std::int16_t COLLISION_EMPTY = -1;
-inline constexpr std::int16_t COLLISION_WALL = 0;
-// Stops walkers; shots fly over it.
-inline constexpr std::int16_t COLLISION_LOW_WALL = 1;
-inline constexpr std::int16_t COLLISION_SLIDE = 2;
-// Shot gates: stop walkers, let shots through going one way only (up, down, left, right).
-inline constexpr std::int16_t COLLISION_SHOT_GATE_UP = 3;
-inline constexpr std::int16_t COLLISION_SHOT_GATE_DOWN = 4;
-inline constexpr std::int16_t COLLISION_SHOT_GATE_LEFT = 5;
-inline constexpr std::int16_t COLLISION_SHOT_GATE_RIGHT = 6;
+// The collision layer's values (COLLISION_WALL and the others) are the tile map's, which stores
+// them; the rules that apply them are the actor's (isPassable).
 
 // A rectangle in whole map pixels with a kind (ACTOR_BOX_ABSENT when there is none) and an extra
 // word.
