@@ -101,6 +101,9 @@ inline constexpr std::int32_t ACTOR_BOX_SOLID = 2;
 inline constexpr std::int32_t ACTOR_BOX_EXTRA_FIRST = 3;
 inline constexpr std::int32_t ACTOR_EXTRA_BOX_COUNT = 5;
 
+// The collision layer's values (COLLISION_WALL and the others) are the tile map's, which stores
+// them; the rules that apply them are the actor's (isPassable).
+
 // A rectangle in whole map pixels with a kind (ACTOR_BOX_ABSENT when there is none) and an extra
 // word.
 struct ActorBox {
