@@ -113,6 +113,11 @@ struct AreaActors {
     std::vector<Actor*> trail;
     // The last challenge actor of the area.
     Actor* challengeActor = nullptr;
+    // The challenge HUD's two plates, loaded with the first challenge actor and kept.
+    std::array<Image, 2> challengePlates;
+    bool challengePlatesLoaded = false;
+    // The picture frame and the picture shown over tile set 3's areas.
+    std::array<std::unique_ptr<AnimPlayer>, 2> pictures;
     // The subtype read for the enemy being spawned, -1 for every other actor.
     std::int32_t spawnSubtype = -1;
 };
@@ -252,6 +257,7 @@ public:
     std::int16_t currentArea() const { return m_loading.currentArea; }
     std::int16_t currentTileset() const { return m_loading.currentTileset; }
     std::int16_t loadingStep() const { return m_loading.step; }
+    AreaRecords& areaRecords() { return *m_records; }
 
 private:
     void pause() { setState(WORLD_STATE_PAUSED); }
