@@ -21,6 +21,7 @@
 
 class Actor;
 class AnimPlayer;
+struct AreaObject;
 struct AreaRecords;
 
 enum WorldState : std::int32_t {
@@ -260,7 +261,21 @@ public:
     AreaRecords& areaRecords() { return *m_records; }
 
 private:
+    // What an area load counts as it places the objects.
+    struct AreaCounts {
+        std::int32_t usables = 0;
+        std::int32_t carryBlocks = 0;
+        bool trailMover = false;
+    };
+
     void pause() { setState(WORLD_STATE_PAUSED); }
+    // Loading steps (game_world_area.cpp).
+    void failLoading();
+    void placePlayerAndCamera();
+    void finishLoading(std::int32_t dt);
+    void placeSceneSprite(std::int32_t layer, const AreaObject& object);
+    void placeActor(std::int32_t layer, const AreaObject& object, AreaCounts& counts);
+    void replayRememberedAnimations();
     void keepLoopSoundGoing();
 
     std::int32_t m_viewWidth = 0;
