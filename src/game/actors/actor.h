@@ -75,6 +75,24 @@ inline constexpr std::int8_t ACTOR_STATE_WALKING = 4;
 // A script holds the actor in place and keeps its animation.
 inline constexpr std::int8_t ACTOR_STATE_SCRIPTED = 99;
 
+// Enemy subtypes; each is its own behaviour.
+inline constexpr std::int32_t ENEMY_CHARGER = 0;
+inline constexpr std::int32_t ENEMY_POP_UP = 1;
+inline constexpr std::int32_t ENEMY_DROPPER = 2;
+inline constexpr std::int32_t ENEMY_WANDERER = 3;
+inline constexpr std::int32_t ENEMY_GRABBER = 4;
+inline constexpr std::int32_t ENEMY_GATE = 5;
+inline constexpr std::int32_t ENEMY_BOSS = 6;
+inline constexpr std::int32_t ENEMY_GRABBER_ALT = 7;
+inline constexpr std::int32_t SUBTYPE_NONE = -1;
+
+// Projectile kinds (0-3 are the player's weapons and the pop-up enemies' shot).
+inline constexpr std::int32_t PROJECTILE_LOBBED = 4;
+inline constexpr std::int32_t PROJECTILE_RIDE = 5;
+inline constexpr std::int32_t PROJECTILE_RING = 6;
+inline constexpr std::int32_t PROJECTILE_BOMB = 7;
+inline constexpr std::int32_t PROJECTILE_BURST = 8;
+
 // Box kinds follow the sprite bank's box modules; 3-7 are the extra boxes (emitter points).
 inline constexpr std::int32_t ACTOR_BOX_ABSENT = -1;
 inline constexpr std::int32_t ACTOR_BOX_HIT = 0;
@@ -409,14 +427,16 @@ private:
         bool loop = false;
         std::uint8_t transform = 0;
     };
-    AnimationChoice animationForType(std::int32_t state) const;
+    AnimationChoice animationForType(std::int32_t state);
+    std::int32_t toggleAnimation(std::int32_t state) const;
     void applyFacing(AnimationChoice& choice) const;
     void applyReplacements(std::int32_t state, AnimationChoice& choice);
 
     void loadTypeParams(ParamStream& stream);
     ActorBox readBox(ParamStream& stream, std::int32_t kind) const;
     void readSolidBox(ParamStream& stream);
-    void runStateEffects(std::int32_t state);
+    // False when an effect changed the state again (a last hit), which then chose its animation.
+    bool runStateEffects(std::int32_t state);
     void drawDebugBoxes(const Painter& painter);
     // The update of ACTOR_ONE_SHOT and ACTOR_HAZARD; the other types' behaviour is their own file.
     void updateOneShot();

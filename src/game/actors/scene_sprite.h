@@ -60,6 +60,9 @@ public:
     GameWorld* world() const { return m_world; }
     TileMap* map() const { return m_map; }
 
+protected:
+    void setOnScreen(bool onScreen) { m_onScreen = onScreen; }
+
 private:
     // The frame bounds relative to the position, kept for the animation and frame they were
     // measured in, so that most on-screen tests compare four integers.
