@@ -21,6 +21,7 @@
 
 class Actor;
 class AnimPlayer;
+struct AreaObject;
 struct AreaRecords;
 
 enum WorldState : std::int32_t {
@@ -113,6 +114,11 @@ struct AreaActors {
     std::vector<Actor*> trail;
     // The last challenge actor of the area.
     Actor* challengeActor = nullptr;
+    // The challenge HUD's two plates, loaded with the first challenge actor and kept.
+    std::array<Image, 2> challengePlates;
+    bool challengePlatesLoaded = false;
+    // The picture frame and the picture shown over tile set 3's areas.
+    std::array<std::unique_ptr<AnimPlayer>, 2> pictures;
     // The subtype read for the enemy being spawned, -1 for every other actor.
     std::int32_t spawnSubtype = -1;
 };
@@ -250,9 +256,24 @@ public:
     std::int16_t currentArea() const { return m_loading.currentArea; }
     std::int16_t currentTileset() const { return m_loading.currentTileset; }
     std::int16_t loadingStep() const { return m_loading.step; }
+    AreaRecords& areaRecords() { return *m_records; }
 
 private:
+    // What an area load counts as it places the objects.
+    struct AreaCounts {
+        std::int32_t usables = 0;
+        std::int32_t carryBlocks = 0;
+        bool trailMover = false;
+    };
+
     void pause() { setState(WORLD_STATE_PAUSED); }
+    // Loading steps (game_world_area.cpp).
+    void failLoading();
+    void placePlayerAndCamera();
+    void finishLoading(std::int32_t dt);
+    void placeSceneSprite(std::int32_t layer, const AreaObject& object);
+    void placeActor(std::int32_t layer, const AreaObject& object, AreaCounts& counts);
+    void replayRememberedAnimations();
     void keepLoopSoundGoing();
     void moveCameraOrigin();
 
