@@ -2,7 +2,8 @@
 // that "device.conf" and "softkey.conf" fill in, and the flags the flows share through it. Its
 // start-up and shut-down are in game_app.cpp, its events in game_app_events.cpp and its frame in
 // game_app_frame.cpp. The layers below reach what they need of it through the core: the options
-// through getDeviceOptions, the shared session through the SessionState service.
+// through getDeviceOptions, the shared session through the SessionState service, and its sounds,
+// loading hold and level-select cheat through the AppShell it implements (ui/app_shell.h).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "core/config/device_options.h"
 #include "core/runtime/engine.h"
 #include "core/runtime/event.h"
+#include "ui/app_shell.h"
 
 class Flow;
 class GameWorld;
@@ -18,7 +20,7 @@ class ResourceArchive;
 class SoundEffectPlayer;
 class Surface;
 
-class GameApp final : public Engine {
+class GameApp final : public Engine, public AppShell {
 public:
     GameApp();
     ~GameApp() override;
@@ -31,6 +33,18 @@ public:
     void render() override;
 
     GameWorld* getWorld() const { return m_world; }
+
+    // The shell the layers below see.
+    SoundEffectPlayer* soundEffects() override { return m_soundEffects.get(); }
+    std::uint32_t loopSoundId() const override { return m_loopSoundId; }
+    bool loopSoundActive() const override { return m_loopSoundActive; }
+    void setLoopSound(std::uint32_t soundId, bool active) override {
+        m_loopSoundId = soundId;
+        m_loopSoundActive = active;
+    }
+    bool loadingHeld() const override { return m_loadingHeld; }
+    bool levelSelectCheat() const override { return m_levelSelectCheat; }
+    std::int32_t selectedLevel() const override { return m_selectedLevel; }
 
     // The "GameApp" listener's handler; non-zero when the event was handled.
     std::int32_t onEvent(std::uint32_t code, std::int32_t a, std::int32_t b);

@@ -199,6 +199,8 @@ public:
     std::int32_t cameraY() const { return m_camera.y(); }
     std::int32_t viewWidth() const { return m_viewWidth; }
     std::int32_t viewHeight() const { return m_viewHeight; }
+    std::int32_t halfViewWidth() const { return m_halfViewWidth; }
+    std::int32_t halfViewHeight() const { return m_halfViewHeight; }
 
     // The area's actors.
     Actor* player() const { return m_player; }
@@ -275,7 +277,6 @@ private:
     void placeActor(std::int32_t layer, const AreaObject& object, AreaCounts& counts);
     void replayRememberedAnimations();
     void keepLoopSoundGoing();
-    void moveCameraOrigin();
 
     std::int32_t m_viewWidth = 0;
     std::int32_t m_viewHeight = 0;
