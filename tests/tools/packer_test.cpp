@@ -307,35 +307,6 @@ TEST_F(PackerTest, PacksAnAreaAsItsWriterLaysItOut) {
     EXPECT_EQ(read(539).bytes, pack::areaResource(*area));
 }
 
-TEST_F(PackerTest, RefusesAreasNamingTheFileAndLine) {
-    const std::string manifest = kManifest + "  - {id: 539, kind: area, source: cave.area, tile_set: 2}\n";
-    struct Case {
-        const char* what;
-        std::map<std::string, std::string> files;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"no tile set",
-         {{"archive.yaml", kManifest + "  - {id: 539, kind: area, source: cave.area}\n"},
-          {"cave.area", kArea}},
-         "names its tile_set, 0 to 3"},
-        {"a tile set past 3",
-         {{"archive.yaml", kManifest + "  - {id: 539, kind: area, source: cave.area, tile_set: 4}\n"},
-          {"cave.area", kArea}},
-         "names its tile_set, 0 to 3"},
-        {"a cell past tile set 2's images",
-         {{"archive.yaml", manifest}, {"cave.area", "tiles 16 16\nlegend a 9\n"}},
-         "cave.area: line 2: tile '9' is not one of the tile set's 9 images"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const PackRun run = pack(c.files);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
-        EXPECT_FALSE(fs::exists(run.output));
-    }
-}
-
 TEST_F(PackerTest, RefusesWhatTheProgramCouldNotRead) {
     struct Case {
         const char* what;
@@ -368,6 +339,18 @@ TEST_F(PackerTest, RefusesWhatTheProgramCouldNotRead) {
          {{"properties.txt", "Orv-Softkey-Reverse =\n"}},
          "needs a name and a value"},
         {"malformed YAML", {{"index.yaml", "languages: [\n"}}, ""},
+        {"an area without its tile set",
+         {{"archive.yaml", kManifest + "  - {id: 539, kind: area, source: cave.area}\n"},
+          {"cave.area", kArea}},
+         "names its tile_set, 0 to 3"},
+        {"an area on a tile set past 3",
+         {{"archive.yaml", kManifest + "  - {id: 539, kind: area, source: cave.area, tile_set: 4}\n"},
+          {"cave.area", kArea}},
+         "names its tile_set, 0 to 3"},
+        {"an area cell past tile set 2's images",
+         {{"archive.yaml", kManifest + "  - {id: 539, kind: area, source: cave.area, tile_set: 2}\n"},
+          {"cave.area", "tiles 16 16\nlegend a 9\n"}},
+         "cave.area: line 2: tile '9' is not one of the tile set's 9 images"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
