@@ -182,7 +182,7 @@ private:
         }
         m_map.addSpriteLayer(0, 0, kSprites, true);
         for (int i = 0; i < kSprites; ++i) {
-            auto sprite = std::make_unique<SceneSprite>(&m_map);
+            auto sprite = std::make_unique<SceneSprite>(nullptr, &m_map);
             sprite->showAt(kViewX + static_cast<int>(rng() % (kFrameW - 2 * kTile)) + kTile,
                            kViewY + static_cast<int>(rng() % (kFrameH - 2 * kTile)) + kTile);
             sprite->setAnimation(kSpriteGroup, 0, 0, true, 0);

@@ -105,7 +105,7 @@ void readSpriteLayer(Reader& in, TileMap& map, std::vector<std::unique_ptr<Scene
     if (!map.addSpriteLayer(0, 0, capacity, sort)) return;
     const std::int32_t layer = map.layerCount() - 1;
     for (std::int32_t i = 0; i < count && !in.atEnd(); ++i) {
-        auto sprite = std::make_unique<SceneSprite>(&map);
+        auto sprite = std::make_unique<SceneSprite>(nullptr, &map);
         const std::int16_t x = in.s16();
         const std::int16_t y = in.s16();
         const std::uint8_t animation = in.u8();

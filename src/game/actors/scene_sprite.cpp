@@ -14,7 +14,7 @@ constexpr std::int32_t wholePixels(std::int32_t fixed) {
 
 }  // namespace
 
-SceneSprite::SceneSprite(TileMap* map) : m_map(map) {}
+SceneSprite::SceneSprite(GameWorld* world, TileMap* map) : m_world(world), m_map(map) {}
 
 SceneSprite::~SceneSprite() = default;
 
@@ -25,9 +25,10 @@ void SceneSprite::showAt(std::int32_t x, std::int32_t y) {
 
 void SceneSprite::setAnimation(std::int32_t group, std::int32_t animation, std::int32_t variant, bool loop,
                                std::int32_t transform) {
-    // The first sprite of a group to show it loads it, all at once.
+    // The first sprite of a group to show it loads it, all at once: the variant it plays, so that
+    // what it draws is always loaded.
     if (SpriteBank* bank = getSpriteBank()) {
-        bank->requestGroup(static_cast<std::uint8_t>(group), 0);
+        bank->requestGroup(static_cast<std::uint8_t>(group), static_cast<std::uint8_t>(variant));
         bool ok = true;
         while (bank->continueLoading(SPRITE_LOAD_BUDGET_MS, ok)) {
         }
@@ -46,9 +47,9 @@ void SceneSprite::refreshBounds() {
     if (m_animation == nullptr) return;
     const std::int32_t animation = m_animation->animation();
     const std::int32_t frame = m_animation->frameIndex();
-    // Measured again only once both the animation and the frame have moved on: most frames
-    // then compare four integers.
-    if (animation == m_bounds.animation || frame == m_bounds.frame) return;
+    // Measured again whenever the animation or the frame has moved on: a new animation that
+    // starts at the cached frame index has bounds of its own. Most frames compare two integers.
+    if (animation == m_bounds.animation && frame == m_bounds.frame) return;
     m_bounds.animation = animation;
     m_bounds.frame = frame;
     const Rect16 bounds = m_animation->bounds();

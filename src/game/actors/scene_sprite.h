@@ -6,13 +6,15 @@
 #include <memory>
 
 class AnimPlayer;
+class GameWorld;
 class Painter;
 class TileMap;
 
 class SceneSprite {
 public:
-    // The map whose view is the camera the sprite draws against.
-    explicit SceneSprite(TileMap* map);
+    // The world the sprite belongs to (none for a sprite outside a game) and the map whose view
+    // is the camera it draws against; neither is owned.
+    SceneSprite(GameWorld* world, TileMap* map);
     virtual ~SceneSprite();
     SceneSprite(const SceneSprite&) = delete;
     SceneSprite& operator=(const SceneSprite&) = delete;
@@ -33,6 +35,11 @@ public:
     virtual void releaseAnimation();
     // Whole pixels.
     virtual void setPosition(std::int32_t x, std::int32_t y);
+    // 16.16 pixels, as moves and copies keep them.
+    void setFixedPosition(std::int32_t x, std::int32_t y) {
+        m_x = x;
+        m_y = y;
+    }
     virtual void animate(std::int32_t ms);
     // The sprite layer's sort key: y in 16.16.
     virtual std::int32_t depthKey() const;
@@ -50,8 +57,11 @@ public:
     std::int32_t x() const { return m_x; }
     std::int32_t y() const { return m_y; }
 
-protected:
+    GameWorld* world() const { return m_world; }
     TileMap* map() const { return m_map; }
+
+protected:
+    void setOnScreen(bool onScreen) { m_onScreen = onScreen; }
 
 private:
     // The frame bounds relative to the position, kept for the animation and frame they were
@@ -75,5 +85,6 @@ private:
     std::int32_t m_y = 0;
     std::unique_ptr<AnimPlayer> m_animation;
     CachedBounds m_bounds;
+    GameWorld* m_world;
     TileMap* m_map;
 };

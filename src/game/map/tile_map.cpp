@@ -293,6 +293,16 @@ void TileMap::freeLayers() {
     }
 }
 
+std::int16_t TileMap::collisionAt(std::int32_t x, std::int32_t y) const {
+    const Layer& layer = layerAt(m_collisionLayer);
+    // A sprite layer has no grid, and a freed layer no cells.
+    if (layer.isSprites() || layer.cells.empty()) return COLLISION_EMPTY;
+    const std::int32_t column = std::clamp(x / layer.tileWidth, 0, layer.columns - 1);
+    const std::int32_t row = std::clamp(y / layer.tileHeight, 0, layer.rows - 1);
+    return layer.cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(layer.columns) +
+                       static_cast<std::size_t>(column)];
+}
+
 std::span<const std::int16_t> TileMap::drawOrder(std::int32_t layer) const {
     const Layer& found = layerAt(layer);
     return std::span<const std::int16_t>(found.drawOrder).first(static_cast<std::size_t>(found.drawnCount));

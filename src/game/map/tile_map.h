@@ -94,6 +94,11 @@ public:
     std::int32_t viewHeight() const { return m_viewHeight; }
     std::int32_t layerCount() const { return m_layerCount; }
     std::int32_t collisionLayer() const { return m_collisionLayer; }
+    // The collision value under the map pixel (x, y): the collision layer's cell at column
+    // x / tile width and row y / tile height, each clamped to the grid (before it the first, past
+    // it the last). Without a collision layer, or when that layer holds no tiles, every pixel is
+    // free (COLLISION_EMPTY).
+    std::int16_t collisionAt(std::int32_t x, std::int32_t y) const;
     // The size the area file gives a layer, which bounds the camera.
     std::int16_t layerWidth(std::int32_t layer) const { return layerAt(layer).width; }
     std::int16_t layerHeight(std::int32_t layer) const { return layerAt(layer).height; }

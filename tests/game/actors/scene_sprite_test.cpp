@@ -34,7 +34,7 @@ protected:
         MapTest::TearDown();
     }
 
-    SceneSprite m_sprite{&m_map};
+    SceneSprite m_sprite{nullptr, &m_map};
 };
 
 TEST_F(SceneSpriteTest, PlacesAndLoadsItsGroupOnDemand) {

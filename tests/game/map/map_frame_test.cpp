@@ -154,7 +154,7 @@ protected:
 
     SceneSprite& addPlayer(std::int32_t x, std::int32_t y, std::int32_t animation, std::int32_t transform,
                            std::int32_t ms) {
-        auto sprite = std::make_unique<SceneSprite>(&m_map);
+        auto sprite = std::make_unique<SceneSprite>(nullptr, &m_map);
         sprite->showAt(x, y);
         sprite->setAnimation(kPlayerGroup, animation, 0, true, transform);
         sprite->animate(ms);

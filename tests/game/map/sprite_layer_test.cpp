@@ -22,7 +22,7 @@ constexpr std::int32_t kPlayerGroup = 6;
 class ProbeSprite final : public SceneSprite {
 public:
     ProbeSprite(TileMap* map, std::string name, std::vector<std::string>& log)
-        : SceneSprite(map), m_name(std::move(name)), m_log(log) {}
+        : SceneSprite(nullptr, map), m_name(std::move(name)), m_log(log) {}
 
     // The player standing, facing down: 16 x 20 pixels above the position.
     void giveAnimation() { setAnimation(kPlayerGroup, 0, 0, true, 0); }

@@ -77,6 +77,45 @@ TEST(TileMapLayers, RefusesWhatWouldOverrunOrDivideByZero) {
     EXPECT_EQ(map.layerCount(), MAX_MAP_LAYERS);
 }
 
+TEST(TileMapCollision, APixelReadsTheCellUnderItClampedToTheGrid) {
+    // Collision layer 1: 3 rows of 4 cells of 8 x 16 pixels, cell (r, c) holding r x 4 + c.
+    TileMap map;
+    map.setView(0, 0, 32, 32);
+    ASSERT_TRUE(map.addTileLayer(0, 0, kTile, kTile, 1, 1, filledGrid(1, 1, COLLISION_WALL)));
+    ASSERT_TRUE(map.addTileLayer(0, 0, kTile, 2 * kTile, kRows, kColumns, numberedGrid(kRows, kColumns)));
+    map.setCollisionLayer(1);
+    struct Case {
+        std::int32_t x, y, cell;
+    };
+    const Case cases[] = {
+        {0, 0, 0},
+        {7, 15, 0},
+        {8, 0, 1},
+        {31, 47, 11},
+        {8, 16, 5},
+        // Before the grid reads its first cell, past it the last, each axis on its own.
+        {-1, -1, 0},
+        {-100, 20, 4},
+        {32, 0, 3},
+        {1000, 1000, 11},
+        {5, 48, 8},
+        {INT32_MIN, INT32_MAX, 8},
+    };
+    for (const Case& c : cases) EXPECT_EQ(map.collisionAt(c.x, c.y), c.cell) << c.x << ", " << c.y;
+
+    // Without a collision layer, with a sprite layer in its place, or once freed, all is free.
+    map.setCollisionLayer(NO_COLLISION_LAYER);
+    EXPECT_EQ(map.collisionAt(8, 16), COLLISION_EMPTY);
+    map.setCollisionLayer(5);
+    EXPECT_EQ(map.collisionAt(8, 16), COLLISION_EMPTY) << "an index past the layers";
+    ASSERT_TRUE(map.addSpriteLayer(0, 0, 4, false));
+    map.setCollisionLayer(2);
+    EXPECT_EQ(map.collisionAt(8, 16), COLLISION_EMPTY);
+    map.setCollisionLayer(1);
+    map.freeLayers();
+    EXPECT_EQ(map.collisionAt(8, 16), COLLISION_EMPTY);
+}
+
 TEST(TileMapLayers, AutoScrollBackPastTheTopStartsOverOneStepIn) {
     TileMap map;
     map.setView(0, 10, 32, 32);

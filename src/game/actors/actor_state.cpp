@@ -1,0 +1,76 @@
+// The state change: every state an actor enters goes through here, scripts' included, so that the
+// type's side effects run each time, also for the state it is in already.
+#include "game/actors/actor.h"
+
+#include "core/runtime/core_services.h"
+#include "game/world/game_world.h"
+
+namespace {
+
+// A random hazard waits up to this long (ms) before it strikes again.
+constexpr std::int32_t RANDOM_HAZARD_LONGEST_WAIT_MS = 1999;
+
+// Toggle states: off, on, switching on, switching off.
+constexpr std::int32_t TOGGLE_OFF = 0;
+constexpr std::int32_t TOGGLE_ON = 1;
+
+}  // namespace
+
+void Actor::setState(std::int32_t state) {
+    m_state = static_cast<std::int8_t>(state);
+    if (!runStateEffects(state)) return;
+    // A dropper's animation and a still prop's are their own affair.
+    const bool keepsAnimation =
+        (m_type == ACTOR_ENEMY && m_subtype == ENEMY_DROPPER) || m_type == ACTOR_STILL_PROP;
+    if (hasAnimation() && !keepsAnimation) chooseAnimation(state);
+}
+
+bool Actor::runStateEffects(std::int32_t state) {
+    switch (m_type) {
+        case ACTOR_PLAYER:
+        case ACTOR_ENEMY:
+            // Every hit costs exactly one point; the last one kills.
+            if (state == ACTOR_STATE_HURT) {
+                --m_health;
+                if (m_health <= 0) {
+                    setState(ACTOR_STATE_DYING);
+                    return false;
+                }
+            }
+            break;
+        case ACTOR_ANIMATED_PROP:
+        case ACTOR_USABLE:
+            if (m_held) break;
+            // Entering state 0 starts the state-0 script, and state 1 records the activation and
+            // starts the prop's script: both join with the scripts and the progress.
+            if (state == ACTOR_STATE_ACTIVE && m_type == ACTOR_USABLE && m_scriptId > 0 &&
+                m_state0ScriptId <= 0) {
+                // Used up: a socket with a script and nothing to undo it works once.
+                m_held = true;
+            }
+            break;
+        case ACTOR_TOGGLE:
+            if (state == TOGGLE_OFF) m_boxes.isSolid = false;
+            if (state == TOGGLE_ON) m_boxes.isSolid = true;
+            break;
+        case ACTOR_TOGGLE_ALT:
+            m_boxes.isSolid = state != TOGGLE_ON;
+            break;
+        case ACTOR_CHECKPOINT:
+            if (state == ACTOR_STATE_IDLE && world() != nullptr && world()->player() != nullptr) {
+                world()->player()->home().rect.clear();
+            }
+            break;
+        case ACTOR_RANDOM_HAZARD:
+            if (state == ACTOR_STATE_IDLE) {
+                m_timer = 0;
+                RandomService* random = getRandomService();
+                m_timerLimit = random != nullptr ? random->range(0, RANDOM_HAZARD_LONGEST_WAIT_MS) : 0;
+            }
+            break;
+        default:
+            // The challenge giver's state 8 ends a challenge: that joins with the challenge giver.
+            break;
+    }
+    return true;
+}

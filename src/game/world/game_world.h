@@ -1,0 +1,304 @@
+// GameWorld: the running game. The game page makes one when a game starts and deletes it when the
+// game ends. It owns the tile map, the current area's sprites and actors with the two actor pools,
+// the camera and the per-area state, and runs them by its state: loading an area a step a frame,
+// playing it, or waiting for the pages around it. Its core (states, frame, input, paint) is in
+// game_world.cpp; areas and their state in game_world_area.cpp.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "game/actors/scene_sprite.h"
+#include "game/map/tile_map.h"
+#include "game/world/camera.h"
+#include "game/world/world_input.h"
+#include "graphics/draw/image.h"
+#include "graphics/draw/painter.h"
+#include "ui/node.h"
+
+class Actor;
+class AnimPlayer;
+struct AreaObject;
+struct AreaRecords;
+
+enum WorldState : std::int32_t {
+    WORLD_STATE_NONE = 0,
+    WORLD_STATE_PLAYING = 1,
+    // An area is being loaded a step a frame.
+    WORLD_STATE_LOADING = 2,
+    // The game page ends with the pause menu's result.
+    WORLD_STATE_PAUSED = 3,
+    // The player's death animation has ended.
+    WORLD_STATE_GAME_OVER = 4,
+    // The ending text scrolls.
+    WORLD_STATE_TICKER = 5,
+    // The area is loaded and waits for the prompt page.
+    WORLD_STATE_READY = 6,
+    // The game is over for good: the ending ran, or an area could not be loaded.
+    WORLD_STATE_FINISHED = 7,
+};
+
+// No actor moves more than this many ms' worth in one frame.
+inline constexpr std::int32_t WORLD_MAX_DT_MS = 200;
+
+inline constexpr std::int32_t MAX_AREAS = 11;
+inline constexpr std::int32_t MAX_AREA_ACTORS = 512;
+inline constexpr std::int32_t PROJECTILE_POOL_SIZE = 40;
+inline constexpr std::int32_t TRAIL_POOL_SIZE = 30;
+inline constexpr std::int32_t MAX_TRACKED_ACTORS = 8;
+// The sprite layer that takes the pools and whose size bounds the camera.
+inline constexpr std::int32_t POOL_LAYER = 3;
+inline constexpr std::int32_t AREA_COLLISION_LAYER = 1;
+
+// Soft-key labels are text numbers; none means the soft key does nothing in the world.
+inline constexpr std::int32_t SOFTKEY_LABEL_NONE = -1;
+inline constexpr std::int32_t TEXT_LABEL_PAUSE = 2;
+
+// The white veil's alpha is kept in bits 16-23 of the fade level.
+inline constexpr std::int32_t FADE_ALPHA_SHIFT = 8;
+inline constexpr std::uint32_t FADE_VEIL_WHITE = 0x00FFFFFFU;
+
+inline constexpr std::int32_t NO_SLOT = -1;
+
+// The countdown of a running challenge and the actors it tracks. While it runs, the scripts wait.
+struct Challenge {
+    // Counts the countdown down; when it runs out the challenge ends and the list empties.
+    void tick(std::int32_t dt);
+
+    std::int32_t running = 0;
+    std::int32_t countdownMs = 0;
+    std::array<Actor*, MAX_TRACKED_ACTORS> tracked{};
+    std::int32_t trackedCount = 0;
+};
+
+// The health gauge's animation player and what drives it, the HUD's two timers and the challenge
+// menu's choice: the parts of the HUD that run with the frame. Their drawing is the HUD's.
+struct HudState {
+    enum GaugeMode : std::int32_t { GAUGE_STOPPED = 0, GAUGE_ONCE = 1, GAUGE_COUNTING = 2 };
+    // The gauge's animation once the counter has reached the player's health less one.
+    static constexpr std::uint16_t GAUGE_LAST_ANIMATION = 4;
+
+    // Runs the gauge against the player's health and counts both timers down to 0.
+    void tick(std::int32_t dt, std::int32_t playerHealth);
+    // While the challenge menu shows, up or down toggles its chosen option.
+    void steerChallengeMenu(std::uint32_t inputFlags);
+
+    std::unique_ptr<AnimPlayer> healthGauge;
+    std::int32_t gaugeMode = GAUGE_STOPPED;
+    std::int32_t gaugeCounter = 0;
+    std::array<std::int32_t, 2> timersMs{};
+    bool challengeMenuShown = false;
+    std::int32_t challengeMenuOption = 0;
+    // Which of the player's four weapons the HUD shows.
+    std::array<std::uint8_t, 4> abilityShown{};
+    // 0 none; which hint the HUD draws is the HUD's.
+    std::int32_t contextHint = 0;
+};
+
+// The current area's sprites. The world owns every sprite it made for the area, actors and pool
+// actors included; the actor array and the pools only borrow them.
+struct AreaActors {
+    std::vector<std::unique_ptr<SceneSprite>> owned;
+    // The first count entries are the area's actors; the player is in slot 0.
+    std::array<Actor*, MAX_AREA_ACTORS> slots{};
+    std::int32_t count = 0;
+    std::uint8_t playerSlot = 0;
+    std::vector<Actor*> projectiles;
+    std::int32_t projectilePoolSize = 0;
+    // The pool's shots use the boss's group when its parameters set this.
+    bool projectileGroupFlag = false;
+    // Empty unless the area has a trail mover.
+    std::vector<Actor*> trail;
+    // The last challenge actor of the area.
+    Actor* challengeActor = nullptr;
+    // The challenge HUD's two plates, loaded with the first challenge actor and kept.
+    std::array<Image, 2> challengePlates;
+    bool challengePlatesLoaded = false;
+    // The picture frame and the picture shown over tile set 3's areas.
+    std::array<std::unique_ptr<AnimPlayer>, 2> pictures;
+    // The subtype read for the enemy being spawned, -1 for every other actor.
+    std::int32_t spawnSubtype = -1;
+};
+
+// Which area is current and which is being loaded, and where the player and camera start in it.
+struct AreaLoading {
+    std::int16_t currentTileset = -1;
+    std::int16_t currentArea = -1;
+    std::int16_t requestedTileset = -1;
+    std::int16_t requestedArea = -1;
+    std::int16_t step = 0;
+    // Whole pixels.
+    std::int32_t placementX = 0;
+    std::int32_t placementY = 0;
+    // Negative: none.
+    std::int32_t cameraStartX = -1;
+    std::int32_t cameraStartY = -1;
+    // A restored checkpoint the camera starts on; cleared when the previous area's groups go.
+    Actor* cameraStartActor = nullptr;
+    // A copy of the player made when an area is left, consumed by the next load.
+    std::unique_ptr<Actor> keptPlayer;
+    // The area's music (a sound resource id).
+    std::int32_t music = 0;
+};
+
+// The current tile set's images, which the map's cells number, and the HUD images that come with
+// every tile set but one.
+struct TilesetImages {
+    std::vector<std::unique_ptr<Image>> tiles;
+    std::vector<Image*> handles;
+    std::vector<std::unique_ptr<Image>> hudExtras;
+};
+
+// The world's debug switches; the player's cheats switch them.
+struct DebugSwitches {
+    bool freeze = false;
+    bool showBoxes = false;
+};
+
+class GameWorld : public UiNode {
+public:
+    // A world with an empty map, started (the first area is loaded when a script asks for it)
+    // and sized to the current surface.
+    GameWorld();
+    ~GameWorld() override;
+
+    std::int32_t handleEvent(std::uint32_t code, std::int32_t a, std::int32_t b) override;
+    std::int32_t update(std::int32_t elapsedMs) override;
+    std::int32_t paint() override;
+
+    void start();
+    void releaseAll();
+    void setState(std::int32_t state);
+    std::int32_t state() const { return m_state; }
+    std::int32_t previousState() const { return m_previousState; }
+    void updatePlaying(std::int32_t dt);
+    void updateScreenSize();
+    void drawScene(Painter& painter);
+
+    // Input.
+    void onAction(std::uint32_t action);
+    void onPointerDown(std::int32_t packed);
+    void onPointerUp(std::int32_t packed);
+    std::uint32_t inputFlags() const { return m_input.flags(); }
+    bool isDoublePress(std::int32_t bit);
+    const WorldInput& input() const { return m_input; }
+    void setSoftkeyLabels(std::int32_t left, std::int32_t right);
+    std::int32_t leftLabel() const { return m_leftLabel; }
+    std::int32_t rightLabel() const { return m_rightLabel; }
+
+    // The camera.
+    void updateCamera();
+    void followObject(Actor* actor, bool snap);
+    bool cameraArrived() const { return m_camera.arrived(); }
+    void setCameraSpeed(std::int32_t pixels) { m_camera.setSpeed(pixels); }
+    const Camera& camera() const { return m_camera; }
+    std::int32_t cameraX() const { return m_camera.x(); }
+    std::int32_t cameraY() const { return m_camera.y(); }
+    std::int32_t viewWidth() const { return m_viewWidth; }
+    std::int32_t viewHeight() const { return m_viewHeight; }
+
+    // The area's actors.
+    Actor* player() const { return m_player; }
+    TileMap& map() { return m_map; }
+    // The first actor of the area's actor array with the id, or null.
+    Actor* findObject(std::int32_t id) const;
+    std::span<Actor* const> areaActors() const;
+    std::span<Actor* const> projectilePool() const { return m_actors.projectiles; }
+    std::span<Actor* const> trailPool() const { return m_actors.trail; }
+    std::int32_t spawnSubtype() const { return m_actors.spawnSubtype; }
+    bool projectileGroupFlag() const { return m_actors.projectileGroupFlag; }
+    void setProjectileGroupFlag(bool set) { m_actors.projectileGroupFlag = set; }
+    void setCameraStartActor(Actor* actor) { m_loading.cameraStartActor = actor; }
+
+    // The challenge.
+    void setChallengeRunning(std::int32_t value) { m_challenge.running = value; }
+    std::int32_t challengeRunning() const { return m_challenge.running; }
+    void setChallengeCountdown(std::int32_t ms) { m_challenge.countdownMs = ms; }
+    const Challenge& challenge() const { return m_challenge; }
+
+    // The HUD's running parts.
+    std::int32_t fadeLevel() const { return m_fadeLevel; }
+    void setFadeLevel(std::int32_t level) { m_fadeLevel = level; }
+    void setContextHint(std::int32_t hint) { m_hud.contextHint = hint; }
+    std::int32_t contextHint() const { return m_hud.contextHint; }
+    void showAllAbilities();
+    HudState& hud() { return m_hud; }
+
+    bool debugFreeze() const { return m_debug.freeze; }
+    bool debugShowBoxes() const { return m_debug.showBoxes; }
+
+    // Areas (game_world_area.cpp).
+    // What a script's area change asks: the tile set and area to load, where the player goes and
+    // where the camera starts (negative: on the player); the load then runs a step a frame.
+    void changeArea(std::int32_t tileset, std::int32_t area, std::int32_t placementX, std::int32_t placementY,
+                    std::int32_t cameraX, std::int32_t cameraY);
+    void stepLoading(std::int32_t dt);
+    // False when the area's data were refused: no area is loaded then.
+    bool loadArea(std::int32_t area);
+    void leaveArea();
+    void saveAreaState();
+    void restoreAreaState();
+    void loadTileset(std::int32_t tileset);
+    void unloadTileset();
+    void unloadAreaGroups();
+    void unloadTilesetGroups();
+    void createProjectilePool();
+    void createTrailPool();
+    // The first disabled entry of the pool, or -1 when every one is taken or there is no pool.
+    std::int32_t freeProjectileSlot() const;
+    std::int32_t freeTrailSlot() const;
+    // The current area's carried block's slot, -1 for none.
+    std::int32_t areaCarriedBlock() const;
+    void setAreaCarriedBlock(std::int32_t slot);
+    std::int16_t currentArea() const { return m_loading.currentArea; }
+    std::int16_t currentTileset() const { return m_loading.currentTileset; }
+    std::int16_t loadingStep() const { return m_loading.step; }
+    AreaRecords& areaRecords() { return *m_records; }
+
+private:
+    // What an area load counts as it places the objects.
+    struct AreaCounts {
+        std::int32_t usables = 0;
+        std::int32_t carryBlocks = 0;
+        bool trailMover = false;
+    };
+
+    void pause() { setState(WORLD_STATE_PAUSED); }
+    // Loading steps (game_world_area.cpp).
+    void failLoading();
+    void placePlayerAndCamera();
+    void finishLoading(std::int32_t dt);
+    void placeSceneSprite(std::int32_t layer, const AreaObject& object);
+    void placeActor(std::int32_t layer, const AreaObject& object, AreaCounts& counts);
+    void replayRememberedAnimations();
+    void keepLoopSoundGoing();
+    void moveCameraOrigin();
+
+    std::int32_t m_viewWidth = 0;
+    std::int32_t m_viewHeight = 0;
+    std::int32_t m_halfViewWidth = 0;
+    std::int32_t m_halfViewHeight = 0;
+    WorldInput m_input;
+    Painter m_painter;
+    std::int32_t m_state = WORLD_STATE_NONE;
+    std::int32_t m_previousState = WORLD_STATE_NONE;
+    std::int32_t m_leftLabel = SOFTKEY_LABEL_NONE;
+    std::int32_t m_rightLabel = SOFTKEY_LABEL_NONE;
+    Challenge m_challenge;
+    Camera m_camera;
+    TileMap m_map;
+    Actor* m_player = nullptr;
+
+    AreaActors m_actors;
+    AreaLoading m_loading;
+    TilesetImages m_tileset;
+    // The per-area state that outlives an area (area_records.h), made on the first start.
+    std::unique_ptr<AreaRecords> m_records;
+
+    HudState m_hud;
+    std::int32_t m_fadeLevel = 0;
+    DebugSwitches m_debug;
+};
