@@ -19,6 +19,7 @@
 #include "core/resources/data_blob.h"
 #include "core/resources/resource_id.h"
 #include "core/resources/typed_resources.h"
+#include "game/world/area_data.h"
 #include "graphics/codecs/image_decoder.h"
 #include "graphics/pixels/surface.h"
 #include "pack/writers/area_source.h"
@@ -164,7 +165,14 @@ TEST_F(ContentTest, VillageIsAreaZeroWithEveryCollisionKindAPlayerAndAGate) {
         pack::parseAreaSource(std::string(source.begin(), source.end()), kTileSet0Count, &why);
     ASSERT_TRUE(area) << why;
     EXPECT_EQ(m_archive.entryType(kVillage), TYPE_DATA_BLOB);
-    EXPECT_EQ(read(kVillage).bytes, pack::areaResource(*area));
+    const Bytes packed = read(kVillage).bytes;
+    EXPECT_EQ(packed, pack::areaResource(*area));
+    // The world's own reader takes it whole.
+    MemoryInputStream in;
+    ASSERT_TRUE(in.attach(packed.data(), static_cast<std::uint32_t>(packed.size())));
+    AreaData data;
+    EXPECT_EQ(readArea(in, TILE_SETS[0].imageCount, data), AreaFault::None);
+    EXPECT_EQ(in.remaining(), 0u);
 
     // Layer 1 collides with every value the actors know; layer 3 is at least the view's size.
     ASSERT_GE(area->layers.size(), 4u);
