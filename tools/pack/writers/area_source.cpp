@@ -308,8 +308,7 @@ private:
     bool grid(const std::vector<Line>& lines, std::size_t& at, const TileLegend& legend,
               AreaTileLayer& layer) const;
     bool object(const std::vector<Line>& lines, std::size_t& at, AreaSpriteLayer& layer);
-    bool objectField(const Line& line, const std::string_view& typeName, AreaObject& object,
-                     bool& hasSprite) const;
+    bool objectField(const Line& line, std::string_view typeName, AreaObject& object, bool& hasSprite) const;
     bool params(const Line& opening, std::span<const Line* const> given, Fields fields,
                 AreaObject& object) const;
 
@@ -416,7 +415,7 @@ bool AreaReader::grid(const std::vector<Line>& lines, std::size_t& at, const Til
     return true;
 }
 
-bool AreaReader::objectField(const Line& line, const std::string_view& typeName, AreaObject& object,
+bool AreaReader::objectField(const Line& line, std::string_view typeName, AreaObject& object,
                              bool& hasSprite) const {
     const std::string_view field = line.words[0];
     const bool actor = object.type != AREA_SCENE_SPRITE;
