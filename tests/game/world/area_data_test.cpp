@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "core/io/memory_input_stream.h"
+#include "game/map/tile_map.h"
+#include "support/fake_platform.h"
+#include "support/registry_engine.h"
 
 namespace {
 
@@ -91,6 +94,48 @@ TEST(AreaData, ReadsTheLayersAndObjectsOfAHandWrittenArea) {
     const AreaObject& unnamed = sprites.objects[4];
     EXPECT_EQ(unnamed.subtype, SUBTYPE_NONE);
     EXPECT_EQ(unnamed.params, (std::vector<std::int16_t>{ENEMY_DROPPER, 60, 1, 30}));
+}
+
+// The reader hands each actor exactly the values actorParamCount gives; the actor must take just
+// those, so that its table and the reader's cannot drift apart. The enemies' values after the
+// subtype join with the enemies themselves.
+TEST(AreaData, EachTypeTakesExactlyTheValuesTheReaderGivesIt) {
+    FakePlatform platform;
+    RegistryEngine engine;
+    ASSERT_TRUE(engine.init());
+    TileMap map;
+    struct Case {
+        std::int32_t type;
+        // The first values, where the count depends on them; zeros fill the rest.
+        std::vector<std::int16_t> leading;
+    };
+    std::vector<Case> cases;
+    for (std::int32_t type = 0; type < ACTOR_TYPE_COUNT; ++type) {
+        if (type == ACTOR_ENEMY) continue;
+        cases.push_back({type, {}});
+    }
+    for (const std::int16_t kind : {0, 1, 2, 3, 4, 15, 16, 257}) {
+        cases.push_back({ACTOR_PICKUP, {0, kind}});
+        cases.push_back({ACTOR_HIDDEN_PICKUP, {1, kind}});
+    }
+    for (const Case& c : cases) {
+        // As the reader reads them: one more while the count is above what it has.
+        std::vector<std::int16_t> values = c.leading;
+        while (static_cast<std::int32_t>(values.size()) < actorParamCount(c.type, SUBTYPE_NONE, values))
+            values.push_back(0);
+        ASSERT_EQ(actorParamCount(c.type, SUBTYPE_NONE, values), static_cast<std::int32_t>(values.size()))
+            << "type " << c.type;
+
+        Actor actor(nullptr, &map);
+        actor.spawn(static_cast<ActorType>(c.type), 1, FACING_DOWN, 0, 0);
+        ParamStream stream(values);
+        actor.loadParams(&stream);
+        EXPECT_FALSE(stream.overran()) << "type " << c.type;
+        EXPECT_EQ(stream.consumed(), values.size()) << "type " << c.type;
+    }
+    EXPECT_EQ(actorParamCount(ACTOR_TYPE_COUNT, SUBTYPE_NONE, {}), -1);
+    EXPECT_EQ(actorParamCount(ACTOR_ENEMY, ENEMY_GRABBER_ALT + 1, {}), -1);
+    engine.shutdown();
 }
 
 }  // namespace
