@@ -5,11 +5,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/io/memory_input_stream.h"
+#include "core/resources/data_blob.h"
+#include "core/resources/resource_manager.h"
 #include "game/map/map_fixture.h"
 #include "game/map/tile_map.h"
 #include "game/sprites/anim_player.h"
 #include "game/sprites/sprite_bank.h"
 #include "graphics/draw/render_context.h"
+#include "pack/writers/sprite_writer.h"
 
 namespace {
 
@@ -18,6 +22,12 @@ namespace {
 constexpr std::int32_t kPlayerGroup = 6;
 constexpr std::int32_t kStandDown = 0;
 constexpr std::int32_t kWalkDown = 12;
+// The packed bank's modules: Mira's eight pictures, then her two boxes.
+constexpr std::size_t kBankImageModules = 8;
+constexpr std::size_t kBankRectModules = 2;
+// A group the archive leaves free, filled by a test.
+constexpr std::int32_t kSpareGroup = 7;
+constexpr std::uint32_t kSpareGroupId = 1500 + kSpareGroup;
 
 class SceneSpriteTest : public MapTest {
 protected:
@@ -32,6 +42,28 @@ protected:
         m_sprite.releaseAnimation();
         getSpriteBank()->unloadAll();
         MapTest::TearDown();
+    }
+
+    // A group of one animation standing Mira's first picture at the origin, in two variants that
+    // load different pictures: variant 0 loads another one, variant 1 the picture drawn.
+    void registerTwoVariantGroup() {
+        pack::SpriteBankData bank;
+        bank.images = {{0, -1}};
+        bank.imageModules.assign(kBankImageModules, pack::SpriteImageModule{0, 0, 0});
+        bank.rectModules.assign(kBankRectModules, pack::SpriteRectModule{pack::SPRITE_BOX_COLOR, 10, 10, 1});
+        pack::SpriteGroup group;
+        group.parts = {{{{0, -8, -20}}}};
+        group.frames = {{{{0, 0, 0}}}};
+        group.animations = {{0, {{0, 10}}}};
+        group.variants = {{{1}, -1}, {{0}, -1}};
+        const std::vector<std::uint8_t> bytes = pack::spriteGroup(group, bank).value();
+        MemoryInputStream stream;
+        stream.attach(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        std::unique_ptr<Resource> resource;
+        ASSERT_TRUE(manager().handlerFactory()->create(TYPE_DATA_BLOB, resource));
+        Resource* added = nullptr;
+        ASSERT_EQ(loadAndAddResource(std::move(resource), kSpareGroupId, &stream, TYPE_DATA_BLOB, added),
+                  ResourceResult::Loaded);
     }
 
     SceneSprite m_sprite{nullptr, &m_map};
@@ -82,6 +114,32 @@ TEST_F(SceneSpriteTest, IsOnScreenWhileItsFrameTouchesTheViewWidenedByTheMargins
     m_map.setViewOrigin(80, 90);
     m_sprite.update();
     EXPECT_TRUE(m_sprite.isOnScreen());
+}
+
+// A new animation is measured again even when it starts at the frame index the old one was at:
+// here the walk, mirrored top to bottom, reaches below the position where the stand reached above.
+TEST_F(SceneSpriteTest, MeasuresANewAnimationAtTheSameFrameIndexAgain) {
+    m_sprite.showAt(16, -4);
+    m_sprite.setAnimation(kPlayerGroup, kStandDown, 0, true, 0);
+    m_sprite.update();
+    EXPECT_FALSE(m_sprite.isOnScreen()) << "standing above the view";
+    m_sprite.setAnimation(kPlayerGroup, kWalkDown, 0, true, TRANSFORM_FLIP_Y);
+    ASSERT_EQ(m_sprite.animation()->frameIndex(), 0);
+    m_sprite.update();
+    EXPECT_TRUE(m_sprite.isOnScreen()) << "hanging into the view";
+}
+
+// The sprite loads the variant it plays, so that what it draws is loaded.
+TEST_F(SceneSpriteTest, LoadsTheVariantItPlays) {
+    registerTwoVariantGroup();
+    m_sprite.showAt(16, 24);
+    m_sprite.setAnimation(kSpareGroup, 0, 1, false, 0);
+    const SpriteVariant* played = getSpriteBank()->variant(kSpareGroup, 1);
+    ASSERT_NE(played, nullptr);
+    EXPECT_TRUE(played->loaded);
+    m_sprite.draw(m_painter);
+    EXPECT_GT(drawnCount(), 0);
+    getSpriteBank()->unloadGroup(kSpareGroup, 1);
 }
 
 TEST_F(SceneSpriteTest, DrawsItsFrameAtItsPositionLessTheCamera) {
