@@ -20,15 +20,13 @@ constexpr std::int32_t kZoneBoxKind = ACTOR_BOX_HIT;
 
 // Enemies that nothing touches for the moment: any enemy attacking, a pop-up out of its rest, and a
 // charger gathering itself for a charge.
-constexpr std::int32_t kEnemyCharger = 0;
-constexpr std::int32_t kEnemyPopUp = 1;
 constexpr std::int32_t kChargerPreparing = 5;
 
 bool untouchableEnemy(const Actor& enemy) {
     if (enemy.type() != ACTOR_ENEMY) return false;
     return enemy.state() == ACTOR_STATE_ACTIVE ||
-           (enemy.subtype() == kEnemyPopUp && enemy.state() != ACTOR_STATE_IDLE) ||
-           (enemy.subtype() == kEnemyCharger && enemy.state() == kChargerPreparing);
+           (enemy.subtype() == ENEMY_POP_UP && enemy.state() != ACTOR_STATE_IDLE) ||
+           (enemy.subtype() == ENEMY_CHARGER && enemy.state() == kChargerPreparing);
 }
 
 // Any box of the list, its fixed size centred on (cx, cy), holding the point (x, y).

@@ -76,6 +76,19 @@ std::int32_t pushedBack(const Actor& mover, std::int32_t n, bool horizontal) {
     return n;
 }
 
+// A step along one axis pushed back from solid actors, in whole pixels from then on; false when
+// nothing is left of it. A step of less than a pixel forward is not pushed back, nor is a step
+// back whose whole pixels come to 0: with no actor asked, it would fail a move that nothing blocks.
+bool pushBackStep(const Actor& mover, std::int32_t position, std::int32_t& step, bool horizontal) {
+    if (step >= 0 && step < kOnePixel) return true;
+    const std::int32_t n = wholeStepPixels(position, step);
+    if (n == 0) return true;
+    const std::int32_t pushed = pushedBack(mover, n, horizontal);
+    if (pushed == 0) return false;
+    step = fixedPixels(pushed);
+    return true;
+}
+
 // The facing toward a difference: the axis that differs more, ties horizontal; no difference
 // faces down on the vertical axis and right on the horizontal one.
 std::uint8_t facingFor(std::int64_t dx, std::int64_t dy) {
@@ -144,24 +157,7 @@ bool Actor::move(std::int32_t dx, std::int32_t dy) {
     if (!passable) return false;
 
     if (m_boxes.solid.present() && m_type != ACTOR_PROJECTILE && !m_player.ride) {
-        // A step of less than a pixel forward is not pushed back. Nor is one back: its whole
-        // pixels are 0 before any actor is asked, which would fail a move that nothing blocks.
-        if (dx >= kOnePixel || dx < 0) {
-            const std::int32_t n = wholeStepPixels(x(), dx);
-            if (n != 0) {
-                const std::int32_t pushed = pushedBack(*this, n, true);
-                if (pushed == 0) return false;
-                dx = fixedPixels(pushed);
-            }
-        }
-        if (dy >= kOnePixel || dy < 0) {
-            const std::int32_t n = wholeStepPixels(y(), dy);
-            if (n != 0) {
-                const std::int32_t pushed = pushedBack(*this, n, false);
-                if (pushed == 0) return false;
-                dy = fixedPixels(pushed);
-            }
-        }
+        if (!pushBackStep(*this, x(), dx, true) || !pushBackStep(*this, y(), dy, false)) return false;
     }
 
     setFixedPosition(wrappingAdd(x(), dx), wrappingAdd(y(), dy));
@@ -199,9 +195,15 @@ void Actor::walkTo(std::int32_t tx, std::int32_t ty) {
     }
 
     // The walker keeps its axis until that coordinate matches, and shortens its last step to land
-    // on it. A target behind it on that axis is a step of that distance the way it faces.
+    // on it. A target behind it on that axis turns it round: stepping on the way it faced would
+    // take it away by the distance, and so twice as far each frame.
     const std::int64_t x0 = px;
     const std::int64_t y0 = py;
+    if (isVertical(m_facing) && y0 != ty) {
+        m_facing = ty < y0 ? FACING_UP : FACING_DOWN;
+    } else if (!isVertical(m_facing) && x0 != tx) {
+        m_facing = tx < x0 ? FACING_LEFT : FACING_RIGHT;
+    }
     const std::int64_t speed = m_speed;
     std::int64_t step = speed;
     if (isVertical(m_facing) && y0 == ty) {

@@ -1,0 +1,295 @@
+// Actor movement: the collision layer's rules for walkers and shots, the flags that lift them, the
+// home rectangle, the push-back from solid actors, the step by facing, the walk to a point and the
+// facings toward others.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "game/actors/actor.h"
+#include "game/actors/actor_fixture.h"
+#include "game/map/tile_map.h"
+
+namespace {
+
+using actor_test::ActorTest;
+using actor_test::ANIM_ALL_BOXES;
+using actor_test::kCell;
+using actor_test::kPixel;
+using actor_test::kSolidBox;
+
+constexpr ActorType kWalker = ACTOR_ENEMY;
+
+// The centre of cell (column, row), whole pixels.
+constexpr std::int32_t centre(std::int32_t cell) {
+    return cell * kCell + kCell / 2;
+}
+
+class ActorMoveTest : public ActorTest {};
+
+TEST_F(ActorMoveTest, EachCollisionValueStopsWalkersAndLetsShotsThroughByItsRule) {
+    // The cell in the middle of a free 3 x 3 grid holds the value; each actor steps into it from
+    // the cell behind it.
+    struct Case {
+        std::int16_t value;
+        bool walkerPasses;
+        // Bit f: a shot facing f passes.
+        std::uint8_t shotFacings;
+    };
+    constexpr std::uint8_t kAll = 0x0F;
+    const Case cases[] = {
+        {COLLISION_EMPTY, true, kAll},
+        {COLLISION_WALL, false, 0},
+        {COLLISION_LOW_WALL, false, kAll},
+        {COLLISION_SLIDE, true, kAll},
+        {COLLISION_SHOT_GATE_UP, false, 1 << FACING_UP},
+        {COLLISION_SHOT_GATE_DOWN, false, 1 << FACING_DOWN},
+        {COLLISION_SHOT_GATE_LEFT, false, 1 << FACING_LEFT},
+        {COLLISION_SHOT_GATE_RIGHT, false, 1 << FACING_RIGHT},
+        {7, false, 0},
+        {-2, false, 0},
+        {0x7FFF, false, 0},
+    };
+    // Where an actor facing f starts: the neighbour of the middle cell it faces away from.
+    const std::int32_t startX[] = {centre(1), centre(1), centre(2), centre(0)};
+    const std::int32_t startY[] = {centre(2), centre(0), centre(1), centre(1)};
+    for (const Case& c : cases) {
+        const std::int16_t e = COLLISION_EMPTY;
+        setCollision({{e, e, e}, {e, c.value, e}, {e, e, e}});
+        for (std::uint8_t facing = FACING_UP; facing <= FACING_RIGHT; ++facing) {
+            Actor& walker = make(kWalker, startX[facing], startY[facing], facing);
+            EXPECT_EQ(walker.walkStep(kCell * kPixel), c.walkerPasses)
+                << c.value << " facing " << int{facing};
+            Actor& shot = make(ACTOR_PROJECTILE, startX[facing], startY[facing], facing);
+            const bool shotPasses = (c.shotFacings >> facing & 1) != 0;
+            EXPECT_EQ(shot.walkStep(kCell * kPixel), shotPasses) << c.value << " shot facing " << int{facing};
+            EXPECT_EQ(shot.x() >> 16, shotPasses ? centre(1) : startX[facing]);
+            EXPECT_EQ(shot.y() >> 16, shotPasses ? centre(1) : startY[facing]);
+            // Ignoring tiles, anything passes.
+            Actor& ghost = make(kWalker, startX[facing], startY[facing], facing);
+            ghost.boxes().ignoreTiles = true;
+            EXPECT_TRUE(ghost.walkStep(kCell * kPixel)) << c.value;
+        }
+    }
+}
+
+TEST_F(ActorMoveTest, OnlyThePositionIsTestedAndWithBothStepsTheVerticalTestDecides) {
+    const std::int16_t e = COLLISION_EMPTY;
+    const std::int16_t w = COLLISION_WALL;
+    // A wall right of cell (0, 0), free below it.
+    setCollision({{e, w}, {e, e}});
+    Actor& walker = make(kWalker, 15, 8, FACING_RIGHT);
+    EXPECT_FALSE(walker.move(kPixel, 0)) << "into the wall";
+    EXPECT_TRUE(walker.move(kPixel, kPixel)) << "the y test, at the old x, is free";
+    EXPECT_EQ(walker.x(), 16 * kPixel);
+    EXPECT_EQ(walker.y(), 9 * kPixel);
+
+    // A wall below cell (0, 0), free to its right: the y test fails the move.
+    setCollision({{e, e}, {w, e}});
+    Actor& other = make(kWalker, 8, 15, FACING_RIGHT);
+    EXPECT_FALSE(other.move(kPixel, kPixel));
+    EXPECT_EQ(other.x(), 8 * kPixel);
+    EXPECT_EQ(other.y(), 15 * kPixel);
+    // Half a pixel on, the position is still in the free cell.
+    EXPECT_TRUE(other.move(0, kPixel / 2));
+}
+
+TEST_F(ActorMoveTest, ASuccessfulMoveRemembersItselfAndRefreshesTheBoxes) {
+    Actor& actor = make(kWalker, 50, 50, FACING_RIGHT, ANIM_ALL_BOXES);
+    ASSERT_TRUE(actor.move(3 * kPixel, -2 * kPixel));
+    EXPECT_EQ(actor.enemy().lastDx, 3 * kPixel);
+    EXPECT_EQ(actor.enemy().lastDy, -2 * kPixel);
+    EXPECT_EQ(actor.boxes().hurt.x, 53 + actor_test::kHurtBox.x);
+    EXPECT_EQ(actor.boxes().hurt.y, 48 + actor_test::kHurtBox.y);
+
+    // Without collision the move neither remembers itself nor moves the boxes, and a wall is no
+    // wall.
+    setCollision({{COLLISION_WALL}});
+    Actor& free = make(kWalker, 50, 50, FACING_RIGHT, ANIM_ALL_BOXES);
+    free.boxes().noCollision = true;
+    ASSERT_TRUE(free.move(3 * kPixel, -2 * kPixel));
+    EXPECT_EQ(free.x(), 53 * kPixel);
+    EXPECT_EQ(free.y(), 48 * kPixel);
+    EXPECT_EQ(free.enemy().lastDx, 0);
+    EXPECT_EQ(free.boxes().hurt.x, 50 + actor_test::kHurtBox.x);
+}
+
+TEST_F(ActorMoveTest, TheHomeRectangleHoldsAStepThatStartsInsideIt) {
+    // The rectangle spans x 10 to 30 and y 10 to 30, edges included.
+    struct Case {
+        const char* what;
+        std::int32_t x, y, dx, dy;  // 16.16
+        bool moved;
+        std::int32_t endX, endY;
+    };
+    const Case cases[] = {
+        {"well inside", 15 * kPixel, 15 * kPixel, 2 * kPixel, 0, true, 17 * kPixel, 15 * kPixel},
+        {"past the right edge", 28 * kPixel, 15 * kPixel, 5 * kPixel, 0, true, 30 * kPixel, 15 * kPixel},
+        {"a fraction short of it", 29 * kPixel + kPixel / 2, 15 * kPixel, kPixel, 0, true, 30 * kPixel,
+         15 * kPixel},
+        {"on the right edge", 30 * kPixel, 15 * kPixel, kPixel, 0, false, 30 * kPixel, 15 * kPixel},
+        {"on the left edge", 10 * kPixel, 15 * kPixel, -kPixel, 0, false, 10 * kPixel, 15 * kPixel},
+        {"past the left edge", 12 * kPixel, 15 * kPixel, -5 * kPixel, 0, true, 10 * kPixel, 15 * kPixel},
+        {"past the bottom", 15 * kPixel, 28 * kPixel, 0, 5 * kPixel, true, 15 * kPixel, 30 * kPixel},
+        {"on the top edge", 15 * kPixel, 10 * kPixel, 0, -kPixel, false, 15 * kPixel, 10 * kPixel},
+        {"held on one axis, free on the other", 30 * kPixel, 15 * kPixel, kPixel, kPixel, false, 30 * kPixel,
+         15 * kPixel},
+        {"outside is not held", 35 * kPixel, 15 * kPixel, 3 * kPixel, 0, true, 38 * kPixel, 15 * kPixel},
+        {"nor is walking in", 5 * kPixel, 15 * kPixel, 30 * kPixel, 0, true, 35 * kPixel, 15 * kPixel},
+    };
+    for (const Case& c : cases) {
+        Actor& actor = make(kWalker, 0, 0);
+        actor.home().rect = {10, 10, 20, 20, ACTOR_BOX_HURT, 0};
+        actor.setFixedPosition(c.x, c.y);
+        EXPECT_EQ(actor.move(c.dx, c.dy), c.moved) << c.what;
+        EXPECT_EQ(actor.x(), c.endX) << c.what;
+        EXPECT_EQ(actor.y(), c.endY) << c.what;
+    }
+    // Without one, nothing holds it.
+    Actor& actor = make(kWalker, 30, 15);
+    EXPECT_TRUE(actor.move(kPixel, 0));
+}
+
+TEST_F(ActorMoveTest, WalkStepMovesTheWayTheActorFaces) {
+    struct Case {
+        std::uint8_t facing;
+        std::int32_t x, y;
+    };
+    const Case cases[] = {
+        {FACING_UP, 40, 37}, {FACING_DOWN, 40, 43}, {FACING_LEFT, 37, 40}, {FACING_RIGHT, 43, 40}};
+    for (const Case& c : cases) {
+        Actor& actor = make(kWalker, 40, 40, c.facing);
+        EXPECT_TRUE(actor.walkStep(3 * kPixel));
+        EXPECT_EQ(actor.x(), c.x * kPixel) << int{c.facing};
+        EXPECT_EQ(actor.y(), c.y * kPixel) << int{c.facing};
+    }
+    // Blocked, it stays.
+    setCollision({{COLLISION_EMPTY, COLLISION_WALL}});
+    Actor& actor = make(kWalker, 14, 8, FACING_RIGHT);
+    EXPECT_FALSE(actor.walkStep(3 * kPixel));
+    EXPECT_EQ(actor.x(), 14 * kPixel);
+}
+
+TEST_F(ActorMoveTest, WalkToGoesAxisByAxisAndStopsOnTheTarget) {
+    Actor& actor = make(kWalker, 10, 10, FACING_RIGHT);
+    actor.setSpeed(4 * kPixel);
+    struct Step {
+        std::int32_t x, y;
+        std::uint8_t facing;
+        std::int32_t state;
+    };
+    // Along x at full speed, the last step shortened onto the target's x, then down to its y.
+    const Step steps[] = {
+        {14, 10, FACING_RIGHT, ACTOR_STATE_WALKING}, {18, 10, FACING_RIGHT, ACTOR_STATE_WALKING},
+        {20, 10, FACING_RIGHT, ACTOR_STATE_WALKING}, {20, 14, FACING_DOWN, ACTOR_STATE_WALKING},
+        {20, 17, FACING_DOWN, ACTOR_STATE_WALKING},  {20, 17, FACING_DOWN, ACTOR_STATE_IDLE},
+    };
+    for (const Step& s : steps) {
+        actor.walkTo(20 * kPixel, 17 * kPixel);
+        EXPECT_EQ(actor.x(), s.x * kPixel) << &s - steps;
+        EXPECT_EQ(actor.y(), s.y * kPixel) << &s - steps;
+        EXPECT_EQ(actor.facing(), s.facing) << &s - steps;
+        EXPECT_EQ(actor.state(), s.state) << &s - steps;
+    }
+
+    // Within a pixel on both axes it is there at once.
+    Actor& near = make(kWalker, 10, 10, FACING_UP);
+    near.setSpeed(4 * kPixel);
+    near.setStateValue(ACTOR_STATE_WALKING);
+    near.walkTo(10 * kPixel + kPixel - 1, 10 * kPixel - kPixel + 1);
+    EXPECT_EQ(near.x(), 10 * kPixel + kPixel - 1);
+    EXPECT_EQ(near.y(), 10 * kPixel - kPixel + 1);
+    EXPECT_EQ(near.state(), ACTOR_STATE_IDLE);
+}
+
+// Facing away from its target on the axis it walks, the walker turns round on that axis rather
+// than stepping away by the distance, which would double it every frame.
+TEST_F(ActorMoveTest, WalkToATargetBehindTurnsRound) {
+    Actor& actor = make(kWalker, 40, 40, FACING_UP);
+    actor.setSpeed(4 * kPixel);
+    actor.walkTo(40 * kPixel, 46 * kPixel);
+    EXPECT_EQ(actor.facing(), FACING_DOWN);
+    EXPECT_EQ(actor.y(), 44 * kPixel);
+    actor.walkTo(40 * kPixel, 46 * kPixel);
+    EXPECT_EQ(actor.y(), 46 * kPixel);
+
+    Actor& sideways = make(kWalker, 40, 40, FACING_RIGHT);
+    sideways.setSpeed(4 * kPixel);
+    sideways.walkTo(30 * kPixel, 40 * kPixel);
+    EXPECT_EQ(sideways.facing(), FACING_LEFT);
+    EXPECT_EQ(sideways.x(), 36 * kPixel);
+}
+
+TEST_F(ActorMoveTest, ABlockedWalkTurnsToTheOtherAxisOrEndsOnTheTarget) {
+    const std::int16_t e = COLLISION_EMPTY;
+    const std::int16_t w = COLLISION_WALL;
+    // A wall in cell (1, 0); below it all is free.
+    setCollision({{e, w, e}, {e, e, e}});
+
+    // Blocked on x with y still to go: it turns down, its probe step is taken back, and it walks
+    // down from the next frame on.
+    Actor& turner = make(kWalker, 12, 8, FACING_RIGHT);
+    turner.setSpeed(4 * kPixel);
+    turner.walkTo(centre(2) * kPixel, centre(1) * kPixel);
+    EXPECT_EQ(turner.facing(), FACING_DOWN);
+    EXPECT_EQ(turner.state(), ACTOR_STATE_WALKING);
+    EXPECT_EQ(turner.x(), 12 * kPixel);
+    EXPECT_EQ(turner.y(), 8 * kPixel);
+    turner.walkTo(centre(2) * kPixel, centre(1) * kPixel);
+    EXPECT_EQ(turner.y(), 12 * kPixel);
+
+    // Behind the wall on its own row there is no way round: the walk ends on the target.
+    Actor& stuck = make(kWalker, 12, 8, FACING_RIGHT);
+    stuck.setSpeed(4 * kPixel);
+    stuck.walkTo(centre(2) * kPixel, 8 * kPixel);
+    EXPECT_EQ(stuck.x(), centre(2) * kPixel);
+    EXPECT_EQ(stuck.y(), 8 * kPixel);
+    EXPECT_EQ(stuck.state(), ACTOR_STATE_IDLE);
+
+    // The turned step blocked too: on the target as well.
+    setCollision({{e, w, e}, {w, w, e}});
+    Actor& boxedIn = make(kWalker, 12, 14, FACING_RIGHT);
+    boxedIn.setSpeed(4 * kPixel);
+    boxedIn.walkTo(centre(2) * kPixel, centre(1) * kPixel);
+    EXPECT_EQ(boxedIn.x(), centre(2) * kPixel);
+    EXPECT_EQ(boxedIn.y(), centre(1) * kPixel);
+    EXPECT_EQ(boxedIn.state(), ACTOR_STATE_IDLE);
+}
+
+TEST_F(ActorMoveTest, IsOnSlideReadsTheCellAtTheWholePosition) {
+    setCollision({{COLLISION_SLIDE, COLLISION_LOW_WALL}});
+    Actor& actor = make(ACTOR_PLAYER, 15, 4);
+    EXPECT_TRUE(actor.isOnSlide());
+    actor.setFixedPosition(15 * kPixel + kPixel - 1, 4 * kPixel);
+    EXPECT_TRUE(actor.isOnSlide()) << "the fraction does not count";
+    actor.setFixedPosition(16 * kPixel, 4 * kPixel);
+    EXPECT_FALSE(actor.isOnSlide());
+}
+
+TEST_F(ActorMoveTest, FacingTowardTakesTheAxisThatDiffersMoreTiesHorizontal) {
+    struct Case {
+        std::int32_t dx, dy;  // 16.16
+        std::uint8_t facing;
+    };
+    const Case cases[] = {
+        {0, 5 * kPixel, FACING_DOWN},           {0, -5 * kPixel, FACING_UP},
+        {5 * kPixel, 0, FACING_RIGHT},          {-5 * kPixel, 0, FACING_LEFT},
+        {3 * kPixel, 3 * kPixel, FACING_RIGHT}, {-3 * kPixel, 3 * kPixel, FACING_LEFT},
+        {-3 * kPixel, -4 * kPixel, FACING_UP},  {0, 0, FACING_RIGHT},
+    };
+    for (const Case& c : cases) {
+        Actor& self = make(kWalker, 50, 50);
+        Actor& other = make(kWalker, 0, 0);
+        other.setFixedPosition(self.x() + c.dx, self.y() + c.dy);
+        EXPECT_EQ(self.facingToward(other), c.facing) << c.dx << ", " << c.dy;
+        EXPECT_EQ(self.facingTowardPoint(other.x(), other.y()), c.facing) << c.dx << ", " << c.dy;
+    }
+    // Toward an actor only whole pixels count; toward a point the fraction does.
+    Actor& self = make(kWalker, 50, 50);
+    Actor& other = make(kWalker, 0, 0);
+    other.setFixedPosition(self.x() + kPixel / 2, self.y() - kPixel / 4);
+    EXPECT_EQ(self.facingToward(other), FACING_UP) << "dx 0, dy -1 in whole pixels";
+    EXPECT_EQ(self.facingTowardPoint(other.x(), other.y()), FACING_RIGHT);
+}
+
+}  // namespace
