@@ -212,6 +212,7 @@ public:
     std::span<Actor* const> trailPool() const { return m_actors.trail; }
     std::int32_t spawnSubtype() const { return m_actors.spawnSubtype; }
     bool projectileGroupFlag() const { return m_actors.projectileGroupFlag; }
+    void setProjectileGroupFlag(bool set) { m_actors.projectileGroupFlag = set; }
     void setCameraStartActor(Actor* actor) { m_loading.cameraStartActor = actor; }
 
     // The challenge.
