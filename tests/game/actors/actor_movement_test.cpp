@@ -3,6 +3,7 @@
 // facings toward others.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -197,6 +198,18 @@ protected:
     static constexpr std::int16_t kPlayerX = 100;
     static constexpr std::int16_t kPlayerY = 120;
 };
+
+TEST_F(ActorPushBackTest, ThePlayersFramesGiveItsBoxes) {
+    const Actor& player = load(0, {});
+    const ActorBoxes& boxes = player.boxes();
+    using Rect = std::array<std::int32_t, 4>;
+    EXPECT_EQ((Rect{boxes.solid.x, boxes.solid.y, boxes.solid.width, boxes.solid.height}),
+              (Rect{95, 114, 10, 6}));
+    EXPECT_EQ((Rect{boxes.hurt.x, boxes.hurt.y, boxes.hurt.width, boxes.hurt.height}),
+              (Rect{95, 102, 10, 16}));
+    EXPECT_TRUE(boxes.offsetLatched) << "the player's footprint is fixed from its first frame";
+    EXPECT_FALSE(boxes.hit.present()) << "no frame of it hits";
+}
 
 TEST_F(ActorPushBackTest, AStepIntoASolidActorShrinksToTheLastFreePixel) {
     struct Case {
