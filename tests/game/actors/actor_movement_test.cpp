@@ -3,12 +3,15 @@
 // facings toward others.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "game/actors/actor.h"
 #include "game/actors/actor_fixture.h"
 #include "game/map/tile_map.h"
+#include "game/world/area_fixture.h"
+#include "game/world/game_world.h"
 
 namespace {
 
@@ -148,6 +151,139 @@ TEST_F(ActorMoveTest, TheHomeRectangleHoldsAStepThatStartsInsideIt) {
     // Without one, nothing holds it.
     Actor& actor = make(kWalker, 30, 15);
     EXPECT_TRUE(actor.move(kPixel, 0));
+}
+
+// Push-back among the actors of a loaded area, on the packed player group: every frame of it has
+// a solid box of 10 x 6 pixels left of and above the feet by 5 and 6, so an actor at (x, y) is
+// solid over x - 5 to x + 5 and y - 6 to y. The player stands at (100, 120) on free floor.
+class ActorPushBackTest : public area_test::AreaWorldTest {
+protected:
+    static constexpr std::int16_t kBlockId = 40;
+
+    // A solid block (its box the frame's) at (x, y), the id kBlockId + n.
+    static pack::AreaObject block(std::int16_t x, std::int16_t y, std::int16_t n = 0) {
+        return area_test::actor(ACTOR_SOLID_BLOCK, x, y, static_cast<std::int16_t>(kBlockId + n),
+                                {-5, -6, 10, 6});
+    }
+
+    // A new world with the area of the player and the objects after it, in that slot order,
+    // loaded as area n and played one frame, in which the actors on screen take their frames'
+    // boxes; its player.
+    Actor& load(std::int32_t n, std::vector<pack::AreaObject> objects) {
+        objects.insert(objects.begin(), area_test::player(kPlayerX, kPlayerY));
+        pack::Area area;
+        area.layers.emplace_back(area_test::tileLayer(pack::areaTileCell(3, 0)));
+        area.layers.emplace_back(area_test::tileLayer(COLLISION_EMPTY));
+        area.layers.emplace_back(area_test::tileLayer(TILE_EMPTY));
+        area.layers.emplace_back(
+            pack::AreaSpriteLayer{area_test::kAreaWidth, area_test::kAreaHeight, objects});
+        addArea(n, area);
+        m_world = std::make_unique<GameWorld>();
+        changeTo(n, kPlayerX, kPlayerY);
+        m_world->setState(WORLD_STATE_PLAYING);
+        m_world->update(area_test::kFrameMs);
+        Actor* player = m_world->player();
+        EXPECT_NE(player, nullptr);
+        EXPECT_TRUE(player->boxes().solid.present());
+        return *player;
+    }
+
+    Actor& blockAt(std::int16_t n = 0) {
+        Actor* found = actorWithId(kBlockId + n);
+        EXPECT_NE(found, nullptr);
+        EXPECT_TRUE(found->boxes().isSolid);
+        return *found;
+    }
+
+    static constexpr std::int16_t kPlayerX = 100;
+    static constexpr std::int16_t kPlayerY = 120;
+};
+
+TEST_F(ActorPushBackTest, ThePlayersFramesGiveItsBoxes) {
+    const Actor& player = load(0, {});
+    const ActorBoxes& boxes = player.boxes();
+    using Rect = std::array<std::int32_t, 4>;
+    EXPECT_EQ((Rect{boxes.solid.x, boxes.solid.y, boxes.solid.width, boxes.solid.height}),
+              (Rect{95, 114, 10, 6}));
+    EXPECT_EQ((Rect{boxes.hurt.x, boxes.hurt.y, boxes.hurt.width, boxes.hurt.height}),
+              (Rect{95, 102, 10, 16}));
+    EXPECT_TRUE(boxes.offsetLatched) << "the player's footprint is fixed from its first frame";
+    EXPECT_FALSE(boxes.hit.present()) << "no frame of it hits";
+}
+
+TEST_F(ActorPushBackTest, AStepIntoASolidActorShrinksToTheLastFreePixel) {
+    struct Case {
+        const char* what;
+        std::vector<pack::AreaObject> objects;
+        std::int32_t dx, dy;  // 16.16
+        bool moved;
+        std::int32_t endX, endY;  // 16.16
+    };
+    // A block whose solid box begins 3 pixels past the player's: of a step of 5, 2 are left, as
+    // touching edges overlap.
+    const Case cases[] = {
+        {"right", {block(113, 120)}, 5 * kPixel, 0, true, 102 * kPixel, 120 * kPixel},
+        {"left, a negative step", {block(87, 120)}, -5 * kPixel, 0, true, 98 * kPixel, 120 * kPixel},
+        {"down", {block(100, 129)}, 0, 5 * kPixel, true, 100 * kPixel, 122 * kPixel},
+        {"up", {block(100, 111)}, 0, -5 * kPixel, true, 100 * kPixel, 118 * kPixel},
+        {"short of it", {block(113, 120)}, 2 * kPixel, 0, true, 102 * kPixel, 120 * kPixel},
+        {"touching already", {block(111, 120)}, 3 * kPixel, 0, false, 100 * kPixel, 120 * kPixel},
+        // The first actor that shrinks the step ends the search, even with a nearer one after it.
+        {"first of two",
+         {block(113, 120), block(111, 120, 1)},
+         5 * kPixel,
+         0,
+         true,
+         102 * kPixel,
+         120 * kPixel},
+        {"the nearer first",
+         {block(111, 120), block(113, 120, 1)},
+         5 * kPixel,
+         0,
+         false,
+         100 * kPixel,
+         120 * kPixel},
+        // A step takes the position's fraction into its whole pixels, and moves whole pixels.
+        {"a pixel and a half", {block(113, 120)}, 3 * kPixel / 2, 0, true, 101 * kPixel, 120 * kPixel},
+        // Less than a pixel back has no whole pixel to push: it moves as asked.
+        {"half a pixel back",
+         {block(87, 120)},
+         -kPixel / 2,
+         0,
+         true,
+         100 * kPixel - kPixel / 2,
+         120 * kPixel},
+    };
+    for (const Case& c : cases) {
+        Actor& player = load(static_cast<std::int32_t>(&c - cases), c.objects);
+        EXPECT_EQ(player.move(c.dx, c.dy), c.moved) << c.what;
+        EXPECT_EQ(player.x(), c.endX) << c.what;
+        EXPECT_EQ(player.y(), c.endY) << c.what;
+    }
+}
+
+TEST_F(ActorPushBackTest, NeitherTheSameTypeNorARiderNorAShotIsPushed) {
+    Actor& player = load(0, {block(113, 120), block(150, 120, 1), block(163, 120, 2)});
+    // The second block moves into the third as if it were not there: they are of one type.
+    Actor& second = blockAt(1);
+    EXPECT_TRUE(second.move(5 * kPixel, 0));
+    EXPECT_EQ(second.x(), 155 * kPixel);
+    // A block moving into the player is pushed back: they are of two types.
+    Actor& first = blockAt(0);
+    EXPECT_TRUE(first.move(-10 * kPixel, 0));
+    EXPECT_EQ(first.x(), 111 * kPixel);
+
+    player.player().ride = true;
+    EXPECT_TRUE(player.move(5 * kPixel, 0)) << "riding";
+    EXPECT_EQ(player.x(), 105 * kPixel);
+    player.player().ride = false;
+    player.setType(ACTOR_PROJECTILE);
+    EXPECT_TRUE(player.move(5 * kPixel, 0)) << "a shot";
+    player.setType(ACTOR_PLAYER);
+    // A disabled actor pushes nothing.
+    first.setEnabled(false);
+    EXPECT_TRUE(player.move(5 * kPixel, 0));
+    EXPECT_EQ(player.x(), 115 * kPixel);
 }
 
 TEST_F(ActorMoveTest, WalkStepMovesTheWayTheActorFaces) {
