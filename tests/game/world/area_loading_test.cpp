@@ -174,4 +174,16 @@ TEST_F(AreaLoadingTest, LayerThreeTakesFortyShotsAndThirtyTrailObjectsWithATrail
     EXPECT_EQ(m_world->projectilePool().size(), 40u);
 }
 
+TEST_F(AreaLoadingTest, TheArchivesVillageLoadsWhole) {
+    // Area 0 as the packer stores it, with nothing registered in its place.
+    changeTo(0, 200, 300);
+    ASSERT_EQ(m_world->state(), WORLD_STATE_READY);
+    EXPECT_EQ(m_world->currentArea(), 0);
+    ASSERT_NE(m_world->player(), nullptr);
+    EXPECT_EQ(m_world->player()->id(), 721);
+    EXPECT_EQ(m_world->areaActors()[0], m_world->player());
+    EXPECT_GE(m_world->map().layerCount(), POOL_LAYER + 1);
+    EXPECT_EQ(m_world->projectilePool().size(), 40u);
+}
+
 }  // namespace
