@@ -17,7 +17,8 @@ constexpr std::size_t kTileSetBytes = 1;
 // Room a sprite layer keeps beyond its objects, for the pools.
 constexpr std::int32_t kSpare = 72;
 
-void checkTiles(const AreaTileLayer& tiles, bool drawn, std::int32_t imageCount, TileMap& map) {
+void checkTiles(const AreaLayer& layer, bool drawn, std::int32_t imageCount, TileMap& map) {
+    const AreaTileLayer& tiles = layer.tiles;
     if (tiles.cells.size() != static_cast<std::size_t>(tiles.rows * tiles.columns)) __builtin_trap();
     if (drawn) {
         for (const std::int16_t cell : tiles.cells) {
@@ -25,7 +26,7 @@ void checkTiles(const AreaTileLayer& tiles, bool drawn, std::int32_t imageCount,
                 __builtin_trap();
         }
     }
-    if (!map.addTileLayer(tiles.width, tiles.height, tiles.tileWidth, tiles.tileHeight, tiles.rows,
+    if (!map.addTileLayer(layer.width, layer.height, tiles.tileWidth, tiles.tileHeight, tiles.rows,
                           tiles.columns, tiles.cells))
         __builtin_trap();
 }
@@ -64,11 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < area.layers.size(); ++i) {
         const AreaLayer& layer = area.layers[i];
         if (layer.kind == LAYER_TILES) {
-            checkTiles(layer.tiles, i != static_cast<std::size_t>(AREA_COLLISION_LAYER), imageCount, map);
+            checkTiles(layer, i != static_cast<std::size_t>(AREA_COLLISION_LAYER), imageCount, map);
         } else {
             const auto capacity = static_cast<std::int32_t>(layer.sprites.objects.size()) + kSpare;
-            if (!map.addSpriteLayer(layer.sprites.width, layer.sprites.height, capacity, true))
-                __builtin_trap();
+            if (!map.addSpriteLayer(layer.width, layer.height, capacity, true)) __builtin_trap();
             checkObjects(layer.sprites, actors, players);
         }
     }

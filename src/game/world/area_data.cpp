@@ -105,17 +105,15 @@ private:
     AreaFault readLayer() {
         const std::int8_t kind = m_in.readS8();
         if (m_in.hasError()) return AreaFault::Short;
-        if (kind == LAYER_TILES) return readTileLayer();
-        if (kind == LAYER_SPRITES) return readSpriteLayer();
-        return AreaFault::None;
+        if (kind != LAYER_TILES && kind != LAYER_SPRITES) return AreaFault::None;
+        AreaLayer& layer = m_out.layers.emplace_back();
+        layer.kind = static_cast<LayerKind>(kind);
+        layer.width = m_in.readS16();
+        layer.height = m_in.readS16();
+        return kind == LAYER_TILES ? readTileLayer(layer.tiles) : readSpriteLayer(layer.sprites);
     }
 
-    AreaFault readTileLayer() {
-        AreaLayer& layer = m_out.layers.emplace_back();
-        layer.kind = LAYER_TILES;
-        AreaTileLayer& tiles = layer.tiles;
-        tiles.width = m_in.readS16();
-        tiles.height = m_in.readS16();
+    AreaFault readTileLayer(AreaTileLayer& tiles) {
         tiles.tileWidth = m_in.readU8();
         tiles.tileHeight = m_in.readU8();
         tiles.rows = m_in.readU8();
@@ -143,12 +141,7 @@ private:
         return AreaFault::None;
     }
 
-    AreaFault readSpriteLayer() {
-        AreaLayer& layer = m_out.layers.emplace_back();
-        layer.kind = LAYER_SPRITES;
-        AreaSpriteLayer& sprites = layer.sprites;
-        sprites.width = m_in.readS16();
-        sprites.height = m_in.readS16();
+    AreaFault readSpriteLayer(AreaSpriteLayer& sprites) {
         const std::int16_t count = m_in.readS16();
         if (m_in.hasError()) return AreaFault::Short;
         if (count < 0) return AreaFault::BadObjectCount;

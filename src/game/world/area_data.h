@@ -28,8 +28,6 @@ inline constexpr std::uint32_t RES_AREA_BASE = 0x03000219;
 inline constexpr std::int16_t AREA_SCENE_SPRITE = -1;
 
 struct AreaTileLayer {
-    std::int16_t width = 0;  // pixels
-    std::int16_t height = 0;
     std::int32_t tileWidth = 0;  // 1 to 127
     std::int32_t tileHeight = 0;
     std::int32_t rows = 0;  // 1 to 255
@@ -56,14 +54,14 @@ struct AreaObject {
 };
 
 struct AreaSpriteLayer {
-    std::int16_t width = 0;  // pixels
-    std::int16_t height = 0;
     std::vector<AreaObject> objects;
 };
 
-// A layer of the map: only the fields of its kind are set.
+// A layer of the map: its size, and only the fields of its kind.
 struct AreaLayer {
     LayerKind kind = LAYER_TILES;
+    std::int16_t width = 0;  // pixels
+    std::int16_t height = 0;
     AreaTileLayer tiles;
     AreaSpriteLayer sprites;
 };

@@ -209,13 +209,13 @@ bool GameWorld::loadArea(std::int32_t area) {
         const auto index = static_cast<std::int32_t>(i);
         if (layer.kind == LAYER_TILES) {
             const AreaTileLayer& tiles = layer.tiles;
-            m_map.addTileLayer(tiles.width, tiles.height, tiles.tileWidth, tiles.tileHeight, tiles.rows,
+            m_map.addTileLayer(layer.width, layer.height, tiles.tileWidth, tiles.tileHeight, tiles.rows,
                                tiles.columns, tiles.cells);
             continue;
         }
         const AreaSpriteLayer& sprites = layer.sprites;
         m_actors.projectilePoolSize = PROJECTILE_POOL_SIZE;
-        m_map.addSpriteLayer(sprites.width, sprites.height,
+        m_map.addSpriteLayer(layer.width, layer.height,
                              static_cast<std::int32_t>(sprites.objects.size()) + SPRITE_LAYER_SPARE, true);
         for (const AreaObject& object : sprites.objects) {
             if (object.isActor()) {

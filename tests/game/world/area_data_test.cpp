@@ -51,8 +51,8 @@ TEST(AreaData, ReadsTheLayersAndObjectsOfAHandWrittenArea) {
     ASSERT_EQ(area.layers.size(), 3u);
     const AreaTileLayer& drawn = area.layers[0].tiles;
     EXPECT_EQ(area.layers[0].kind, LAYER_TILES);
-    EXPECT_EQ(drawn.width, 32);
-    EXPECT_EQ(drawn.height, 16);
+    EXPECT_EQ(area.layers[0].width, 32);
+    EXPECT_EQ(area.layers[0].height, 16);
     EXPECT_EQ(drawn.tileWidth, 16);
     EXPECT_EQ(drawn.rows, 1);
     EXPECT_EQ(drawn.columns, 2);
@@ -61,8 +61,8 @@ TEST(AreaData, ReadsTheLayersAndObjectsOfAHandWrittenArea) {
 
     ASSERT_EQ(area.layers[2].kind, LAYER_SPRITES);
     const AreaSpriteLayer& sprites = area.layers[2].sprites;
-    EXPECT_EQ(sprites.width, 240);
-    EXPECT_EQ(sprites.height, 320);
+    EXPECT_EQ(area.layers[2].width, 240);
+    EXPECT_EQ(area.layers[2].height, 320);
     ASSERT_EQ(sprites.objects.size(), 5u);
     EXPECT_EQ(area.actorCount, 4);
 

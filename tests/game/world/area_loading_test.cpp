@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "game/sprites/anim_player.h"
+#include "game/world/area_fixture.h"
 #include "game/world/challenge_table.h"
 #include "ui/app_shell.h"
-#include "game/world/area_fixture.h"
 
 namespace {
 
