@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/sprites/anim_player.h"
 #include "game/world/area_fixture.h"
 
 namespace {
@@ -145,6 +146,18 @@ TEST_F(AreaStateTest, ShorterSavedRecordsAreReadAndWrittenOnlyAsFarAsTheyGo) {
     EXPECT_EQ(usables.first.size(), 1u);
     EXPECT_EQ(usables.second, std::vector<std::int16_t>{8});
     EXPECT_EQ(blocks.first.size(), 1u);
+}
+
+TEST_F(AreaStateTest, AreaTwoPlaysTheAnimationsScriptsGaveItsTwoActors) {
+    addArea(2, area({player(40, 40), actor(ACTOR_HAZARD, 60, 60, 666, {0, 0, 8, 8}),
+                     actor(ACTOR_HAZARD, 80, 60, 333, {0, 0, 8, 8})}));
+    records().rememberedAnimations = {12, NO_REMEMBERED_ANIMATION};
+    changeTo(2);
+    ASSERT_EQ(m_world->state(), WORLD_STATE_READY);
+    const AnimPlayer& remembered = *actorWithId(666)->animation();
+    EXPECT_EQ(remembered.animation(), 12);
+    EXPECT_TRUE(remembered.isLooping());
+    EXPECT_EQ(actorWithId(333)->animation()->animation(), 0) << "none remembered";
 }
 
 }  // namespace
