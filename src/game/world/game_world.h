@@ -231,6 +231,8 @@ public:
 
     bool debugFreeze() const { return m_debug.freeze; }
     bool debugShowBoxes() const { return m_debug.showBoxes; }
+    // What the player's cheats switch.
+    DebugSwitches& debugSwitches() { return m_debug; }
 
     // Areas (game_world_area.cpp).
     // What a script's area change asks: the tile set and area to load, where the player goes and

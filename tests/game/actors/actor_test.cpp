@@ -17,6 +17,7 @@
 #include "game/map/map_fixture.h"
 #include "game/sprites/anim_player.h"
 #include "game/sprites/sprite_bank.h"
+#include "game/world/area_data.h"
 #include "graphics/draw/render_context.h"
 
 namespace {
@@ -308,6 +309,40 @@ TEST_F(ActorTest, SpawnsAndReadsTheParametersOfEachType) {
         EXPECT_EQ(actor.timer(), c.type == ACTOR_RANDOM_HAZARD ? 0 : 500);
         c.check(actor);
     }
+}
+
+// Area loading hands each object as many values as the area reader counts for it; the actor reads
+// exactly those. The enemies' own values join with their subtypes' behaviour, so an enemy reads
+// only its subtype for now.
+TEST_F(ActorTest, ReadsExactlyAsManyValuesAsTheAreaReaderCountsForEachType) {
+    const std::vector<std::int16_t> ones(64, 1);
+    std::vector<std::vector<std::int16_t>> shapes = {ones};
+    // Pickups of an item kind without a script.
+    std::vector<std::int16_t> item = ones;
+    item[1] = 6;
+    shapes.push_back(item);
+    for (std::int32_t type = 0; type < ACTOR_TYPE_COUNT; ++type) {
+        if (type == ACTOR_ENEMY) continue;
+        for (const std::vector<std::int16_t>& values : shapes) {
+            const std::int32_t wanted = actorParamCount(type, SUBTYPE_NONE, values);
+            ASSERT_GE(wanted, 0) << "type " << type;
+            const std::vector<std::int16_t> given(values.begin(), values.begin() + wanted);
+            Actor actor(nullptr, &m_map);
+            actor.spawn(static_cast<ActorType>(type), 1, FACING_DOWN, kX, kY);
+            actor.setAnimation(kPlayerGroup, kStandDown, 0, false, 0);
+            ParamStream stream(given);
+            actor.loadParams(&stream);
+            EXPECT_EQ(stream.consumed(), given.size()) << "type " << type << ", item kind " << values[1];
+            EXPECT_FALSE(stream.overran()) << "type " << type;
+        }
+    }
+    Actor enemy(nullptr, &m_map);
+    enemy.spawn(ACTOR_ENEMY, 1, FACING_DOWN, kX, kY);
+    const std::vector<std::int16_t> subtype = {ENEMY_GATE};
+    ParamStream stream(subtype);
+    enemy.loadParams(&stream);
+    EXPECT_EQ(stream.consumed(), 1U);
+    EXPECT_EQ(enemy.subtype(), ENEMY_GATE);
 }
 
 TEST_F(ActorTest, ALastHitKillsAndEveryStateChangeRunsItsEffectsAgain) {
