@@ -2,6 +2,10 @@
 // world would refuse to load is refused with the line it is on.
 #include "pack/writers/area_source.h"
 
+#include "game/actors/actor.h"
+#include "game/world/area_data.h"
+#include "game/world/game_world.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -173,7 +177,7 @@ TEST(AreaSource, RefusesWhatTheWorldRefusesNamingTheLine) {
     };
     // The area has six actors; layers 4 to 8 are allowed, a ninth is not.
     const std::string nineLayers = good + repeated("tiles 8 8\nlegend b 0\ngrid\nb\n\n", 4) + "sprites 8 8\n";
-    const std::string fullActors = good + repeated(hazard, pack::AREA_MAX_ACTORS - 6);
+    const std::string fullActors = good + repeated(hazard, MAX_AREA_ACTORS - 6);
     const std::string fullLayer = good + "sprites 8 8\n" + repeated(scene, pack::AREA_MAX_LAYER_OBJECTS);
     const std::string thirdLayer = "tiles 4 4\nlegend c 1 rot90\ngrid\nc\n";
     const std::string wideGrid = "tiles 1 1\nlegend b 0\ngrid\n" + std::string(256, 'b') + "\n";
@@ -253,6 +257,28 @@ TEST(AreaSource, RefusesWhatTheWorldRefusesNamingTheLine) {
         EXPECT_EQ(why.rfind(line, 0), 0u) << why;
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
     }
+}
+
+// The packer writes each actor with exactly the values the world reads for it.
+TEST(AreaSource, WritesAsManyParametersAsEachActorReads) {
+    for (std::int16_t type = 0; type < ACTOR_TYPE_COUNT; ++type) {
+        if (type == ACTOR_ENEMY) continue;
+        for (const std::int16_t itemKind : {0, 1, 2, 3, 4, 14, 15, 16, 0x101, -1}) {
+            SCOPED_TRACE(std::to_string(type) + ", item kind " + std::to_string(itemKind));
+            const std::int16_t read[] = {0, itemKind};
+            ASSERT_TRUE(pack::areaParamCount(type, SUBTYPE_NONE, itemKind));
+            EXPECT_EQ(static_cast<std::int32_t>(*pack::areaParamCount(type, SUBTYPE_NONE, itemKind)),
+                      actorParamCount(type, SUBTYPE_NONE, read));
+        }
+    }
+    for (std::int16_t subtype = ENEMY_CHARGER; subtype <= ENEMY_GRABBER_ALT; ++subtype) {
+        SCOPED_TRACE(subtype);
+        ASSERT_TRUE(pack::areaParamCount(ACTOR_ENEMY, subtype, 0));
+        EXPECT_EQ(static_cast<std::int32_t>(*pack::areaParamCount(ACTOR_ENEMY, subtype, 0)),
+                  actorParamCount(ACTOR_ENEMY, subtype, {}));
+    }
+    EXPECT_FALSE(pack::areaParamCount(ACTOR_ENEMY, ENEMY_GRABBER_ALT + 1, 0));
+    EXPECT_FALSE(pack::areaParamCount(ACTOR_TYPE_COUNT, SUBTYPE_NONE, 0));
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The archive the build packs from content/: it opens, its index lists the languages with banks
 // that hold their texts, it carries the fallback properties, and the sprite bank's index, group 6
-// and tile set 0 are where the game looks for them.
+// and tile set 0 are where the game looks for them, and area 0, the village, holds what the world
+// and its tests need of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,8 +19,11 @@
 #include "core/resources/data_blob.h"
 #include "core/resources/resource_id.h"
 #include "core/resources/typed_resources.h"
+#include "game/world/area_data.h"
 #include "graphics/codecs/image_decoder.h"
 #include "graphics/pixels/surface.h"
+#include "pack/writers/area_source.h"
+#include "pack/writers/area_writer.h"
 #include "pack/writers/image_writer.h"
 
 namespace {
@@ -29,6 +35,9 @@ constexpr std::uint32_t kPlayerGroup = 6;
 constexpr std::uint32_t kTileSet0 = 548;
 constexpr std::uint32_t kTileSet0Count = 36;
 constexpr std::uint32_t kTileSize = 16;
+constexpr std::uint32_t kVillage = 537;
+constexpr std::int16_t kGateSubtype = 5;
+const std::filesystem::path kContent = std::filesystem::path(TESSAK_SOURCE_DIR) / ".." / "content";
 
 std::filesystem::path binaryFolder() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path();
@@ -145,6 +154,50 @@ TEST_F(ContentTest, PackedArchiveHoldsTheIndexTextsAndProperties) {
     ASSERT_TRUE(properties.opened);
     const std::string lines(properties.bytes.begin(), properties.bytes.end());
     EXPECT_NE(lines.find("Orv-Test-Localisation = "), std::string::npos) << lines;
+}
+
+TEST_F(ContentTest, VillageIsAreaZeroWithEveryCollisionKindAPlayerAndAGate) {
+    const Bytes archive = readHostFile(binaryFolder() / "tessak.big");
+    ASSERT_TRUE(openArchive(archive));
+    const Bytes source = readHostFile(kContent / "areas" / "village.area");
+    std::string why;
+    const std::optional<pack::Area> area =
+        pack::parseAreaSource(std::string(source.begin(), source.end()), kTileSet0Count, &why);
+    ASSERT_TRUE(area) << why;
+    EXPECT_EQ(m_archive.entryType(kVillage), TYPE_DATA_BLOB);
+    const Bytes packed = read(kVillage).bytes;
+    EXPECT_EQ(packed, pack::areaResource(*area));
+    // The world's own reader takes it whole.
+    MemoryInputStream in;
+    ASSERT_TRUE(in.attach(packed.data(), static_cast<std::uint32_t>(packed.size())));
+    AreaData data;
+    EXPECT_EQ(readArea(in, TILE_SETS[0].imageCount, data), AreaFault::None);
+    EXPECT_EQ(in.remaining(), 0u);
+
+    // Layer 1 collides with every value the actors know; layer 3 is at least the view's size.
+    ASSERT_GE(area->layers.size(), 4u);
+    const auto& collision = std::get<pack::AreaTileLayer>(area->layers[1]);
+    const std::set<std::int16_t> values(collision.cells.begin(), collision.cells.end());
+    EXPECT_EQ(values, (std::set<std::int16_t>{-1, 0, 1, 2, 3, 4, 5, 6}));
+    const auto& sprites = std::get<pack::AreaSpriteLayer>(area->layers[3]);
+    EXPECT_GE(sprites.width, 240);
+    EXPECT_GE(sprites.height, 320);
+
+    // Mira in group 6, and a gate whose two sides are the actors with its id + 1 and + 2.
+    const auto& objects = sprites.objects;
+    const auto player =
+        std::find_if(objects.begin(), objects.end(), [](const auto& o) { return o.type == 0; });
+    ASSERT_NE(player, objects.end());
+    EXPECT_EQ(player->group, kPlayerGroup);
+    const auto gate = std::find_if(objects.begin(), objects.end(), [](const auto& o) {
+        return o.type == pack::AREA_ENEMY_TYPE && o.subtype == kGateSubtype;
+    });
+    ASSERT_NE(gate, objects.end());
+    for (const int side : {1, 2}) {
+        EXPECT_TRUE(std::any_of(objects.begin(), objects.end(), [&](const auto& o) {
+            return o.type != pack::AREA_SCENE_SPRITE && o.id == gate->id + side;
+        })) << side;
+    }
 }
 
 }  // namespace

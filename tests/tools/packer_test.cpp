@@ -11,10 +11,13 @@
 #include <string>
 
 #include "core/resources/archive_fixture.h"
+#include "core/resources/data_blob.h"
 #include "core/resources/resource_id.h"
 #include "core/resources/typed_resources.h"
 #include "graphics/codecs/image_decoder.h"
 #include "graphics/pixels/surface.h"
+#include "pack/writers/area_source.h"
+#include "pack/writers/area_writer.h"
 #include "pack/writers/image_writer.h"
 
 namespace {
@@ -264,6 +267,46 @@ TEST_F(PackerTest, RefusesSpritesTheGameWouldRefuse) {
     }
 }
 
+// An area on tile set 2, whose nine images bound its drawn cells.
+const std::string kArea = R"(tiles 16 16
+legend a 8
+grid
+a
+
+collision 16 16
+legend . free
+grid
+.
+
+tiles 16 16
+legend . empty
+grid
+.
+
+sprites 240 320
+object player 8 8
+  sprite 6 0
+  speed 25
+  max_health 5
+  ride 0
+  slide_speed 50
+  carry_speed 15
+  ride_level 0
+  dash_speed 0
+)";
+
+TEST_F(PackerTest, PacksAnAreaAsItsWriterLaysItOut) {
+    const PackRun run =
+        pack({{"archive.yaml", kManifest + "  - {id: 539, kind: area, source: cave.area, tile_set: 2}\n"},
+              {"cave.area", kArea}});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_TRUE(openArchive(readHostFile(run.output)));
+    EXPECT_EQ(m_archive.entryType(539), TYPE_DATA_BLOB);
+    const std::optional<pack::Area> area = pack::parseAreaSource(kArea, 9);
+    ASSERT_TRUE(area);
+    EXPECT_EQ(read(539).bytes, pack::areaResource(*area));
+}
+
 TEST_F(PackerTest, RefusesWhatTheProgramCouldNotRead) {
     struct Case {
         const char* what;
@@ -296,6 +339,18 @@ TEST_F(PackerTest, RefusesWhatTheProgramCouldNotRead) {
          {{"properties.txt", "Orv-Softkey-Reverse =\n"}},
          "needs a name and a value"},
         {"malformed YAML", {{"index.yaml", "languages: [\n"}}, ""},
+        {"an area without its tile set",
+         {{"archive.yaml", kManifest + "  - {id: 539, kind: area, source: cave.area}\n"},
+          {"cave.area", kArea}},
+         "names its tile_set, 0 to 3"},
+        {"an area on a tile set past 3",
+         {{"archive.yaml", kManifest + "  - {id: 539, kind: area, source: cave.area, tile_set: 4}\n"},
+          {"cave.area", kArea}},
+         "names its tile_set, 0 to 3"},
+        {"an area cell past tile set 2's images",
+         {{"archive.yaml", kManifest + "  - {id: 539, kind: area, source: cave.area, tile_set: 2}\n"},
+          {"cave.area", "tiles 16 16\nlegend a 9\n"}},
+         "cave.area: line 2: tile '9' is not one of the tile set's 9 images"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

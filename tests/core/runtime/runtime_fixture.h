@@ -18,10 +18,8 @@
 #include "core/runtime/service.h"
 #include "core/runtime/task.h"
 #include "support/fake_platform.h"
-#include "support/test_shell.h"
 
-// It is the game object's shell too, so that the world and the pages find one.
-class TestEngine final : public Engine, public fake::TestShell {
+class TestEngine final : public Engine {
 public:
     bool init() override {
         m_services = std::make_unique<ServiceRegistry>();

@@ -11,6 +11,7 @@ struct Kind {
 
 // The names content/archive.yaml gives the kinds.
 constexpr Kind kKinds[] = {
+    {"area", packArea},
     {"font", packFont},
     {"image", packImage},
     {"index", packIndex},

@@ -13,6 +13,7 @@ using Packer = PackResult (*)(const EntryContext&);
 // The packer of the kind the manifest names; nullptr for a kind the packer does not know.
 Packer findPacker(std::string_view kind);
 
+PackResult packArea(const EntryContext& context);
 PackResult packFont(const EntryContext& context);
 PackResult packImage(const EntryContext& context);
 PackResult packIndex(const EntryContext& context);

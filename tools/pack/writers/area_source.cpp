@@ -9,7 +9,9 @@
 #include <span>
 #include <vector>
 
+#include "game/actors/actor.h"
 #include "game/map/tile_map.h"
+#include "game/world/game_world.h"
 #include "graphics/draw/image.h"
 
 namespace pack {
@@ -20,12 +22,12 @@ constexpr std::string_view kBlanks = "\t\n\f\r ";
 constexpr char kComment = '#';
 
 // The world takes the collision layer and the sprite layer that holds the shots by their numbers.
-constexpr std::size_t kCollisionLayer = 1;
-constexpr std::size_t kShotLayer = 3;
+constexpr std::size_t kCollisionLayer = AREA_COLLISION_LAYER;
+constexpr std::size_t kShotLayer = POOL_LAYER;
 constexpr std::size_t kMaxGridSide = 255;
 constexpr std::int16_t kNoId = -1;
 constexpr std::int16_t kFacingDown = 1;
-constexpr std::int16_t kEnemySubtypes = 8;
+constexpr std::int16_t kEnemySubtypes = ENEMY_GRABBER_ALT + 1;
 
 // ---- what each actor reads ----
 
@@ -44,7 +46,13 @@ struct ParamField {
 };
 
 constexpr std::uint8_t kBox = 4;  // dx, dy, width, height
-constexpr std::int16_t kScriptedItems[] = {1, 2, 3, 15};
+// The item kinds that start a script when collected; the actor keeps the kind in a byte.
+constexpr std::int8_t kScriptedItems[] = {1, 2, 3, 15};
+
+bool startsScript(std::int16_t itemKind) {
+    return std::find(std::begin(kScriptedItems), std::end(kScriptedItems),
+                     static_cast<std::int8_t>(itemKind)) != std::end(kScriptedItems);
+}
 
 using Fields = std::span<const ParamField>;
 
@@ -103,53 +111,72 @@ constexpr ParamField kPatrollingGrabber[] = {
     {"speed"},           {"max_health"}, {"home", kBox}, {"sight_zone", kBox},
     {"grab_zone", kBox}, {"patrol_x"},   {"patrol_y"}};
 
+// By subtype, ENEMY_CHARGER to ENEMY_GRABBER_ALT.
 constexpr std::array<Fields, kEnemySubtypes> kEnemyFields = {
     Fields(kCharger), Fields(kPopUp), Fields(kDropper), Fields(kWanderer),
     Fields(kGrabber), Fields(kGate),  Fields(kBoss),    Fields(kPatrollingGrabber)};
 
-struct ActorType {
-    std::string_view name;  // empty for the types that only their number names
+struct ActorTypeRow {
+    ActorType type;
+    std::string_view name;  // the type's name without ACTOR_, in lower case
     Fields fields;
 };
 
-// By type number. Enemies read by their subtype (kEnemyFields).
-constexpr ActorType kActorTypes[] = {
-    {"player", kPlayer},
-    {"enemy", {}},
-    {"projectile", {}},
-    {"pickup", kPickup},
-    {"lift", kLift},
-    {"trigger", kScriptBox},
-    {"passage", kPassage},
-    {"animated_prop", kAnimatedProp},
-    {"usable", kUsable},
-    {"carry_block", kCarryBlock},
-    {"toggle", kToggle},
-    {"toggle_alt", kToggleAlt},
-    {"flag_zone", {}},
-    {"key_zone", kKeyZone},
-    {"snap_zone", kHitBox},
-    {"checkpoint", kCheckpoint},
-    {"hazard", kHitBox},
-    {"spawner", kSpawner},
-    {"", kSolidBox},
-    {"value_zone", kValueZone},
-    {"", {}},
-    {"chain_prop", kChainProp},
-    {"random_hazard", kZoneBox},
-    {"backdrop_effect", {}},
-    {"trail_mover", kTrailMover},
-    {"", kHiddenPickup},
-    {"one_shot", kState},
-    {"heal_point", kScriptBox},
-    {"", kHitBox},
-    {"", kSpeed},
-    {"", {}},
-    {"trigger_repeat", kScriptBox},
-    {"challenge_giver", kChallengeGiver},
-    {"save_point", kScriptBox},
+// In type order. Enemies read by their subtype (kEnemyFields).
+constexpr ActorTypeRow kActorTypes[] = {
+    {ACTOR_PLAYER, "player", kPlayer},
+    {ACTOR_ENEMY, "enemy", {}},
+    {ACTOR_PROJECTILE, "projectile", {}},
+    {ACTOR_PICKUP, "pickup", kPickup},
+    {ACTOR_LIFT, "lift", kLift},
+    {ACTOR_TRIGGER, "trigger", kScriptBox},
+    {ACTOR_PASSAGE, "passage", kPassage},
+    {ACTOR_ANIMATED_PROP, "animated_prop", kAnimatedProp},
+    {ACTOR_USABLE, "usable", kUsable},
+    {ACTOR_CARRY_BLOCK, "carry_block", kCarryBlock},
+    {ACTOR_TOGGLE, "toggle", kToggle},
+    {ACTOR_TOGGLE_ALT, "toggle_alt", kToggleAlt},
+    {ACTOR_FLAG_ZONE, "flag_zone", {}},
+    {ACTOR_KEY_ZONE, "key_zone", kKeyZone},
+    {ACTOR_SNAP_ZONE, "snap_zone", kHitBox},
+    {ACTOR_CHECKPOINT, "checkpoint", kCheckpoint},
+    {ACTOR_HAZARD, "hazard", kHitBox},
+    {ACTOR_SPAWNER, "spawner", kSpawner},
+    {ACTOR_SOLID_BLOCK, "solid_block", kSolidBox},
+    {ACTOR_VALUE_ZONE, "value_zone", kValueZone},
+    {ACTOR_STILL_PROP, "still_prop", {}},
+    {ACTOR_CHAIN_PROP, "chain_prop", kChainProp},
+    {ACTOR_RANDOM_HAZARD, "random_hazard", kZoneBox},
+    {ACTOR_BACKDROP_EFFECT, "backdrop_effect", {}},
+    {ACTOR_TRAIL_MOVER, "trail_mover", kTrailMover},
+    {ACTOR_HIDDEN_PICKUP, "hidden_pickup", kHiddenPickup},
+    {ACTOR_ONE_SHOT, "one_shot", kState},
+    {ACTOR_HEAL_POINT, "heal_point", kScriptBox},
+    {ACTOR_HIT_AREA, "hit_area", kHitBox},
+    {ACTOR_WALKER_PROP, "walker_prop", kSpeed},
+    {ACTOR_INERT, "inert", {}},
+    {ACTOR_TRIGGER_REPEAT, "trigger_repeat", kScriptBox},
+    {ACTOR_CHALLENGE_GIVER, "challenge_giver", kChallengeGiver},
+    {ACTOR_SAVE_POINT, "save_point", kScriptBox},
 };
-constexpr std::int16_t kPlayerType = 0;
+static_assert(std::size(kActorTypes) == ACTOR_TYPE_COUNT);
+
+constexpr bool inTypeOrder() {
+    for (std::size_t k = 0; k < std::size(kActorTypes); ++k) {
+        if (kActorTypes[k].type != static_cast<ActorType>(k)) return false;
+    }
+    return true;
+}
+static_assert(inTypeOrder());
+
+// What the actor of the type (and enemy subtype) reads; nothing for neither.
+std::optional<Fields> fieldsOf(std::int16_t type, std::int16_t subtype) {
+    if (type < 0 || type >= ACTOR_TYPE_COUNT) return std::nullopt;
+    if (type != ACTOR_ENEMY) return kActorTypes[static_cast<std::size_t>(type)].fields;
+    if (subtype < 0 || subtype >= kEnemySubtypes) return std::nullopt;
+    return kEnemyFields[static_cast<std::size_t>(subtype)];
+}
+
 constexpr std::string_view kSceneSprite = "scene_sprite";
 
 constexpr std::string_view kFacings[] = {"up", "down", "left", "right"};
@@ -281,8 +308,7 @@ private:
     bool grid(const std::vector<Line>& lines, std::size_t& at, const TileLegend& legend,
               AreaTileLayer& layer) const;
     bool object(const std::vector<Line>& lines, std::size_t& at, AreaSpriteLayer& layer);
-    bool objectField(const Line& line, const std::string_view& typeName, AreaObject& object,
-                     bool& hasSprite) const;
+    bool objectField(const Line& line, std::string_view typeName, AreaObject& object, bool& hasSprite) const;
     bool params(const Line& opening, std::span<const Line* const> given, Fields fields,
                 AreaObject& object) const;
 
@@ -389,7 +415,7 @@ bool AreaReader::grid(const std::vector<Line>& lines, std::size_t& at, const Til
     return true;
 }
 
-bool AreaReader::objectField(const Line& line, const std::string_view& typeName, AreaObject& object,
+bool AreaReader::objectField(const Line& line, std::string_view typeName, AreaObject& object,
                              bool& hasSprite) const {
     const std::string_view field = line.words[0];
     const bool actor = object.type != AREA_SCENE_SPRITE;
@@ -434,7 +460,7 @@ bool AreaReader::objectField(const Line& line, const std::string_view& typeName,
         }
         if (object.facing < 0) return refuse(line.number, "an actor faces up, down, left or right");
     } else if (field == "subtype") {
-        if (object.type != AREA_ENEMY_TYPE) return refuse(line.number, "only an enemy has a subtype");
+        if (object.type != ACTOR_ENEMY) return refuse(line.number, "only an enemy has a subtype");
         const std::optional<std::int16_t> subtype = ranged<std::int16_t>(value, 0, kEnemySubtypes - 1);
         if (!subtype) return refuse(line.number, "an enemy's subtype is 0 to 7");
         object.subtype = *subtype;
@@ -453,11 +479,7 @@ bool AreaReader::params(const Line& opening, std::span<const Line* const> given,
             object.params.insert(object.params.end(), field.values, 0);
             continue;
         }
-        if (field.rule == FieldRule::ScriptedItem &&
-            std::find(std::begin(kScriptedItems), std::end(kScriptedItems), itemKind.value_or(-1)) ==
-                std::end(kScriptedItems)) {
-            continue;
-        }
+        if (field.rule == FieldRule::ScriptedItem && !(itemKind && startsScript(*itemKind))) continue;
         if (next == given.size())
             return refuse(opening.number, "the object lacks its parameter " + quoted(field.name));
         const Line& line = *given[next++];
@@ -498,25 +520,22 @@ bool AreaReader::object(const std::vector<Line>& lines, std::size_t& at, AreaSpr
     if (opening.words.size() != 4) return refuse(opening.number, "'object' takes a type, x and y");
     AreaObject object;
     const std::string_view typeName = opening.words[1];
-    Fields fields;
     if (typeName == kSceneSprite) {
         object.type = AREA_SCENE_SPRITE;
     } else {
-        std::optional<std::int16_t> type =
-            ranged<std::int16_t>(typeName, 0, static_cast<long long>(std::size(kActorTypes)) - 1);
-        for (std::size_t k = 0; k < std::size(kActorTypes) && !type; ++k) {
-            if (kActorTypes[k].name == typeName) type = static_cast<std::int16_t>(k);
+        std::optional<std::int16_t> type = ranged<std::int16_t>(typeName, 0, ACTOR_TYPE_COUNT - 1);
+        for (const ActorTypeRow& row : kActorTypes) {
+            if (!type && row.name == typeName) type = static_cast<std::int16_t>(row.type);
         }
         if (!type) return refuse(opening.number, "no actor type is named " + quoted(typeName));
         object.type = *type;
         object.id = kNoId;
         object.facing = kFacingDown;
-        object.subtype = -1;
-        fields = kActorTypes[*type].fields;
-        if (++m_actors > AREA_MAX_ACTORS)
+        object.subtype = SUBTYPE_NONE;
+        if (++m_actors > static_cast<std::size_t>(MAX_AREA_ACTORS))
             return refuse(opening.number,
-                          "an area holds at most " + std::to_string(AREA_MAX_ACTORS) + " actors");
-        if (object.type == kPlayerType) {
+                          "an area holds at most " + std::to_string(MAX_AREA_ACTORS) + " actors");
+        if (object.type == ACTOR_PLAYER) {
             if (m_playerLine != 0) {
                 return refuse(opening.number, "a second player object (the first is on line " +
                                                   std::to_string(m_playerLine) + ")");
@@ -549,9 +568,11 @@ bool AreaReader::object(const std::vector<Line>& lines, std::size_t& at, AreaSpr
         }
     }
     if (!hasSprite) return refuse(opening.number, "the object needs its 'sprite'");
-    if (object.type == AREA_ENEMY_TYPE) {
-        if (object.subtype < 0) return refuse(opening.number, "an enemy needs its 'subtype'");
-        fields = kEnemyFields[static_cast<std::size_t>(object.subtype)];
+    Fields fields;
+    if (object.type != AREA_SCENE_SPRITE) {
+        if (object.type == ACTOR_ENEMY && object.subtype == SUBTYPE_NONE)
+            return refuse(opening.number, "an enemy needs its 'subtype'");
+        fields = *fieldsOf(object.type, object.subtype);
     }
     if (!params(opening, given, fields, object)) return false;
     layer.objects.push_back(std::move(object));
@@ -614,6 +635,16 @@ std::optional<Area> AreaReader::read(std::string_view text) {
 }
 
 }  // namespace
+
+std::optional<std::size_t> areaParamCount(std::int16_t type, std::int16_t subtype, std::int16_t itemKind) {
+    const std::optional<Fields> fields = fieldsOf(type, subtype);
+    if (!fields) return std::nullopt;
+    std::size_t count = 0;
+    for (const ParamField& field : *fields) {
+        if (field.rule != FieldRule::ScriptedItem || startsScript(itemKind)) count += field.values;
+    }
+    return count;
+}
 
 std::optional<Area> parseAreaSource(std::string_view text, std::uint32_t tileImageCount, std::string* error) {
     return AreaReader(tileImageCount, error).read(text);

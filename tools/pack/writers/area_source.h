@@ -14,8 +14,8 @@
 //   <one line a row of cells, one character a cell, up to the first blank line>
 // Its size in pixels is its columns and rows times its tile size. Transforms are none, mirror,
 // rot180, mirror_rot180, rot90, rot270, mirror_rot90, mirror_rot270 (or 0-7).
-// A sprite layer lists its objects, each opened by its type (an actor type's name, its number, or
-// scene_sprite) and position, followed by its lines:
+// A sprite layer lists its objects, each opened by its type (an actor type's name without ACTOR_ in
+// lower case, its number, or scene_sprite) and position, followed by its lines:
 //   object <type> <x> <y>
 //   sprite <group> <animation> [variant [transform]]    required
 //   id <n>                                              actors; -1 when left out
@@ -35,11 +35,14 @@
 
 namespace pack {
 
-inline constexpr std::size_t AREA_MAX_ACTORS = 512;
 // The world appends its shot and trail pools to a sprite layer's objects, and numbers every slot
 // in 16 bits.
 inline constexpr std::size_t AREA_POOL_SLOTS = 72;
 inline constexpr std::size_t AREA_MAX_LAYER_OBJECTS = 32767 - AREA_POOL_SLOTS;
+
+// How many values an actor of the type (an enemy of the subtype, a pickup of the item kind) is
+// written with; nothing for a type or subtype the actors do not have.
+std::optional<std::size_t> areaParamCount(std::int16_t type, std::int16_t subtype, std::int16_t itemKind);
 
 // The area, with every cell of a drawn layer below tileImageCount (the images of the tile set it
 // is drawn with). Nothing, with the line and the reason in error, for a text that is no area the
