@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "game/sprites/anim_player.h"
+#include "game/world/challenge_table.h"
+#include "ui/app_shell.h"
 #include "game/world/area_fixture.h"
 
 namespace {
@@ -37,6 +39,10 @@ TEST_F(AreaLoadingTest, LoadsAStepAnUpdateAndIsReadyAtTheThirtieth) {
         }
     }
     EXPECT_EQ(m_world->state(), WORLD_STATE_READY);
+    // The tile set's music is the game's looping sound from now on.
+    const AppShell& shell = *m_app;
+    EXPECT_EQ(shell.loopSoundId(), static_cast<std::uint32_t>(MUSIC_TRACKS[kTileset]));
+    EXPECT_TRUE(shell.loopSoundActive());
 
     // The player is in slot 0 under the id scripts know it by; the actor there moved to its slot.
     Actor* player = m_world->player();
