@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/config/device_options.h"
 #include "game/actors/actor.h"
 #include "game/actors/actor_fixture.h"
 #include "game/map/tile_map.h"
@@ -153,10 +154,10 @@ TEST_F(ActorMoveTest, TheHomeRectangleHoldsAStepThatStartsInsideIt) {
     EXPECT_TRUE(actor.move(kPixel, 0));
 }
 
-// Push-back among the actors of a loaded area, on the packed player group: every frame of it has
+// Moves among the actors of a loaded area, on the packed player group: every frame of it has
 // a solid box of 10 x 6 pixels left of and above the feet by 5 and 6, so an actor at (x, y) is
-// solid over x - 5 to x + 5 and y - 6 to y. The player stands at (100, 120) on free floor.
-class ActorPushBackTest : public area_test::AreaWorldTest {
+// solid over x - 5 to x + 5 and y - 6 to y. The player stands at (100, 120).
+class AreaActorMoveTest : public area_test::AreaWorldTest {
 protected:
     static constexpr std::int16_t kBlockId = 40;
 
@@ -166,14 +167,15 @@ protected:
                                 {-5, -6, 10, 6});
     }
 
-    // A new world with the area of the player and the objects after it, in that slot order,
-    // loaded as area n and played one frame, in which the actors on screen take their frames'
-    // boxes; its player.
-    Actor& load(std::int32_t n, std::vector<pack::AreaObject> objects) {
+    // A new world with the area of the player and the objects after it, in that slot order, on a
+    // floor of one collision value, loaded as area n and played one frame, in which the actors on screen take
+    // their frames' boxes; its player.
+    Actor& load(std::int32_t n, std::vector<pack::AreaObject> objects,
+                std::int16_t collision = COLLISION_EMPTY) {
         objects.insert(objects.begin(), area_test::player(kPlayerX, kPlayerY));
         pack::Area area;
         area.layers.emplace_back(area_test::tileLayer(pack::areaTileCell(3, 0)));
-        area.layers.emplace_back(area_test::tileLayer(COLLISION_EMPTY));
+        area.layers.emplace_back(area_test::tileLayer(collision));
         area.layers.emplace_back(area_test::tileLayer(TILE_EMPTY));
         area.layers.emplace_back(
             pack::AreaSpriteLayer{area_test::kAreaWidth, area_test::kAreaHeight, objects});
@@ -199,7 +201,7 @@ protected:
     static constexpr std::int16_t kPlayerY = 120;
 };
 
-TEST_F(ActorPushBackTest, ThePlayersFramesGiveItsBoxes) {
+TEST_F(AreaActorMoveTest, ThePlayersFramesGiveItsBoxes) {
     const Actor& player = load(0, {});
     const ActorBoxes& boxes = player.boxes();
     using Rect = std::array<std::int32_t, 4>;
@@ -211,7 +213,7 @@ TEST_F(ActorPushBackTest, ThePlayersFramesGiveItsBoxes) {
     EXPECT_FALSE(boxes.hit.present()) << "no frame of it hits";
 }
 
-TEST_F(ActorPushBackTest, AStepIntoASolidActorShrinksToTheLastFreePixel) {
+TEST_F(AreaActorMoveTest, AStepIntoASolidActorShrinksToTheLastFreePixel) {
     struct Case {
         const char* what;
         std::vector<pack::AreaObject> objects;
@@ -262,7 +264,7 @@ TEST_F(ActorPushBackTest, AStepIntoASolidActorShrinksToTheLastFreePixel) {
     }
 }
 
-TEST_F(ActorPushBackTest, NeitherTheSameTypeNorARiderNorAShotIsPushed) {
+TEST_F(AreaActorMoveTest, NeitherTheSameTypeNorARiderNorAShotIsPushed) {
     Actor& player = load(0, {block(113, 120), block(150, 120, 1), block(163, 120, 2)});
     // The second block moves into the third as if it were not there: they are of one type.
     Actor& second = blockAt(1);
@@ -284,6 +286,24 @@ TEST_F(ActorPushBackTest, NeitherTheSameTypeNorARiderNorAShotIsPushed) {
     first.setEnabled(false);
     EXPECT_TRUE(player.move(5 * kPixel, 0));
     EXPECT_EQ(player.x(), 115 * kPixel);
+}
+
+TEST_F(AreaActorMoveTest, FrozenByTheCheatsAnActorMovesThroughEverything) {
+    Actor& player = load(0, {block(113, 120)}, COLLISION_WALL);
+    EXPECT_FALSE(player.move(5 * kPixel, 0));
+    m_world->debugSwitches().freeze = true;
+    EXPECT_FALSE(player.move(5 * kPixel, 0)) << "not without the cheats";
+    getDeviceOptions()->m_cheatsEnabled = true;
+    EXPECT_TRUE(player.move(5 * kPixel, 0));
+    EXPECT_EQ(player.x(), 105 * kPixel) << "through the wall and the block";
+    EXPECT_EQ(player.enemy().lastDx, 5 * kPixel);
+
+    // Nor does a slide take it.
+    Actor& sliding = load(1, {}, COLLISION_SLIDE);
+    EXPECT_TRUE(sliding.isOnSlide());
+    m_world->debugSwitches().freeze = true;
+    EXPECT_FALSE(sliding.isOnSlide());
+    getDeviceOptions()->m_cheatsEnabled = false;
 }
 
 TEST_F(ActorMoveTest, WalkStepMovesTheWayTheActorFaces) {
