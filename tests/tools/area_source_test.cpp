@@ -193,7 +193,8 @@ TEST(AreaSource, RefusesWhatTheWorldRefusesNamingTheLine) {
     const Case cases[] = {
         on("a ninth layer", nineLayers, "sprites 8 8", "at most 8 layers"),
         {"a 513th actor", fullActors + hazard, lineAfter(fullActors), "at most 512 actors"},
-        {"more objects than a layer holds", fullLayer + scene, lineAfter(fullLayer), "at most 32695 objects"},
+        {"more objects than a layer holds", fullLayer + scene, lineAfter(fullLayer),
+         "a sprite layer holds at most"},
         on("no player", kLayers + kOthers, "  sprite 8 7", "no player object"),
         {"a second player", good + kPlayer, lineAfter(good), "a second player object"},
         on("a tile past the set", changed(good, "legend a 35", "legend a 36"), "legend a 36",

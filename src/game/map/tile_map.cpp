@@ -101,6 +101,7 @@ bool TileMap::addTileLayer(std::int16_t layerWidth, std::int16_t layerHeight, st
 
 bool TileMap::addSpriteLayer(std::int16_t layerWidth, std::int16_t layerHeight, std::int32_t capacity,
                              bool sortByDepth) {
+    if (capacity > MAX_SPRITE_LAYER_SLOTS) return false;
     Layer* layer = appendLayer();
     if (layer == nullptr) return false;
     layer->kind = LAYER_SPRITES | LAYER_SPRITES_FLAG;

@@ -46,6 +46,8 @@ inline constexpr int NO_COLLISION_LAYER = -1;
 // A tile is 1 to 127 pixels each way, the range of the signed byte its size has always had.
 inline constexpr std::int32_t MIN_TILE_SIZE = 1;
 inline constexpr std::int32_t MAX_TILE_SIZE = 127;
+// A sprite layer's draw order numbers its slots in 16 bits.
+inline constexpr std::int32_t MAX_SPRITE_LAYER_SLOTS = 0x8000;
 
 class TileMap {
 public:
@@ -65,7 +67,8 @@ public:
     bool addTileLayer(std::int16_t layerWidth, std::int16_t layerHeight, std::int32_t tileWidth,
                       std::int32_t tileHeight, std::int32_t rows, std::int32_t columns,
                       std::span<const std::int16_t> cells);
-    // Appends a sprite layer with room for capacity sprites; a ninth layer is refused.
+    // Appends a sprite layer with room for capacity sprites; a ninth layer, or more slots than the
+    // draw order can number, is refused.
     bool addSpriteLayer(std::int16_t layerWidth, std::int16_t layerHeight, std::int32_t capacity,
                         bool sortByDepth);
     // Puts the sprite into the layer's next free slot and tells it where it is. A layer that is

@@ -144,7 +144,7 @@ private:
     AreaFault readSpriteLayer(AreaSpriteLayer& sprites) {
         const std::int16_t count = m_in.readS16();
         if (m_in.hasError()) return AreaFault::Short;
-        if (count < 0) return AreaFault::BadObjectCount;
+        if (count < 0 || count > MAX_LAYER_OBJECTS) return AreaFault::BadObjectCount;
         // More objects than the bytes left could hold are refused before any is made.
         if (m_in.remaining() / MIN_OBJECT_BYTES < static_cast<std::uint32_t>(count)) return AreaFault::Short;
         sprites.objects.resize(static_cast<std::size_t>(count));
@@ -208,7 +208,7 @@ const char* areaFaultText(AreaFault fault) {
         case AreaFault::CellPastTileSet:
             return "a cell past the tile set";
         case AreaFault::BadObjectCount:
-            return "a negative object count";
+            return "an object count below 0 or past what a layer holds";
         case AreaFault::UnknownActorType:
             return "an unknown actor type";
         case AreaFault::UnknownEnemySubtype:

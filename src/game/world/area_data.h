@@ -26,6 +26,10 @@ class InputStream;
 // Area n is RES_AREA_BASE + n, for n below MAX_AREAS (game_world.h).
 inline constexpr std::uint32_t RES_AREA_BASE = 0x03000219;
 inline constexpr std::int16_t AREA_SCENE_SPRITE = -1;
+// Every sprite layer gets this many slots beyond its objects, room for the two actor pools.
+inline constexpr std::int32_t SPRITE_LAYER_SPARE = 72;
+// The most objects a sprite layer holds: with the spare slots, what the map's draw order numbers.
+inline constexpr std::int32_t MAX_LAYER_OBJECTS = MAX_SPRITE_LAYER_SLOTS - SPRITE_LAYER_SPARE;
 
 struct AreaTileLayer {
     std::int32_t tileWidth = 0;  // 1 to 127

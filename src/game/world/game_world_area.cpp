@@ -58,9 +58,6 @@ constexpr std::int32_t CHECKPOINT_STATE_REACHED = 4;
 // The challenge HUD's plates: time and count.
 constexpr std::uint32_t CHALLENGE_PLATE_IMAGES[] = {502, 503};
 
-// A sprite layer holds its objects and this many more: the shot and trail pools of layer 3.
-constexpr std::int32_t SPRITE_LAYER_SPARE = 72;
-
 // Pool actors stand nowhere until they are taken.
 constexpr std::int32_t POOL_UNSET = -1;
 constexpr std::uint8_t POOL_FACING = 0xFF;

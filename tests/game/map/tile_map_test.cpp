@@ -65,6 +65,12 @@ TEST(TileMapLayers, RefusesWhatWouldOverrunOrDivideByZero) {
         EXPECT_FALSE(map.addTileLayer(0, 0, c.tileWidth, c.tileHeight, c.rows, c.columns, cells)) << c.what;
         EXPECT_EQ(map.layerCount(), 0) << c.what;
     }
+    {
+        // Slots are numbered in 16 bits in the draw order.
+        TileMap map;
+        EXPECT_FALSE(map.addSpriteLayer(0, 0, MAX_SPRITE_LAYER_SLOTS + 1, false));
+        EXPECT_TRUE(map.addSpriteLayer(0, 0, MAX_SPRITE_LAYER_SLOTS, false));
+    }
 
     TileMap map;
     map.setView(0, 0, 32, 32);

@@ -60,6 +60,10 @@ std::vector<Refused> refusedAreas() {
     pack::AreaTileLayer pastSet = tileLayer(TILE_EMPTY);
     pastSet.cells[5] = pack::areaTileCell(kTilesetImages, 1);
     pack::AreaObject alien = actor(ACTOR_TYPE_COUNT, 8, 8, 1, {});
+    // Scene sprites are no actors, but with the pools a layer of them would number slots past 16 bits.
+    std::vector<pack::AreaObject> throng{player(40, 40)};
+    pack::AreaObject sprite = actor(AREA_SCENE_SPRITE, 8, 8, 0, {});
+    throng.insert(throng.end(), MAX_LAYER_OBJECTS, sprite);
     pack::AreaObject oddEnemy = actor(ACTOR_ENEMY, 8, 8, 1, {});
     oddEnemy.subtype = ENEMY_GRABBER_ALT + 1;
     return {
@@ -76,6 +80,7 @@ std::vector<Refused> refusedAreas() {
         {"a grid without rows", bytesOf(withTiles(noRows)), AreaFault::EmptyGrid},
         // One sprite layer of 240 x 320 pixels and -1 objects.
         {"a negative object count", {1, 1, 0xF0, 0, 0x40, 1, 0xFF, 0xFF}, AreaFault::BadObjectCount},
+        {"more objects than a layer holds", bytesOf(withObjects(throng)), AreaFault::BadObjectCount},
         {"an unknown actor type", bytesOf(withObjects({player(40, 40), alien})), AreaFault::UnknownActorType},
         {"an unknown enemy subtype", bytesOf(withObjects({player(40, 40), oddEnemy})),
          AreaFault::UnknownEnemySubtype},

@@ -31,14 +31,14 @@
 #include <string>
 #include <string_view>
 
+#include "game/world/area_data.h"
 #include "pack/writers/area_writer.h"
 
 namespace pack {
 
 // The world appends its shot and trail pools to a sprite layer's objects, and numbers every slot
-// in 16 bits.
-inline constexpr std::size_t AREA_POOL_SLOTS = 72;
-inline constexpr std::size_t AREA_MAX_LAYER_OBJECTS = 32767 - AREA_POOL_SLOTS;
+// in 16 bits: the program's own limit.
+inline constexpr std::size_t AREA_MAX_LAYER_OBJECTS = MAX_LAYER_OBJECTS;
 
 // How many values an actor of the type (an enemy of the subtype, a pickup of the item kind) is
 // written with; nothing for a type or subtype the actors do not have.
