@@ -3,6 +3,7 @@
 #include "game/actors/actor.h"
 
 #include "core/config/device_options.h"
+#include "game/actors/fixed_point.h"
 #include "game/map/tile_map.h"
 #include "game/sprites/anim_player.h"
 #include "game/world/game_world.h"
@@ -13,7 +14,7 @@ namespace {
 // Every actor's timer starts here at a spawn (ms).
 constexpr std::int32_t SPAWN_TIMER_MS = 500;
 // How far the player's weapon reaches: 84 pixels.
-constexpr std::int32_t PLAYER_RANGE = 84 << 16;
+constexpr std::int32_t PLAYER_RANGE = fixed_point::fromPixels(84);
 // About 10.08 pixels per update.
 constexpr std::int32_t PROJECTILE_SPEED = 0xA147A;
 constexpr std::int32_t PROJECTILE_ON_SCREEN_MARGIN = 15;
@@ -181,7 +182,9 @@ void Actor::drawDebugBoxes(const Painter& painter) {
         outline.drawRect(box.x - cameraX, box.y - cameraY, box.width, box.height);
     };
     outline.setColor(DEBUG_POSITION_COLOR);
-    outline.drawRect((x() >> 16) - cameraX, (y() >> 16) - cameraY, 1, 1);
+    const std::int32_t px = fixed_point::wholePixels(x());
+    const std::int32_t py = fixed_point::wholePixels(y());
+    outline.drawRect(px - cameraX, py - cameraY, 1, 1);
     drawBox(m_boxes.hit, DEBUG_HIT_COLOR);
     drawBox(m_boxes.solid, DEBUG_SOLID_COLOR);
     drawBox(m_home.rect, DEBUG_HOME_COLOR);
@@ -189,8 +192,8 @@ void Actor::drawDebugBoxes(const Painter& painter) {
     // Zone boxes are tested centred on the actor, so they are drawn there.
     const auto drawZones = [&](const ZoneList& zones, std::uint32_t color) {
         for (ActorBox box : zones.active()) {
-            box.x = (x() >> 16) - box.width / 2;
-            box.y = (y() >> 16) - box.height / 2;
+            box.x = px - box.width / 2;
+            box.y = py - box.height / 2;
             drawBox(box, color);
         }
     };

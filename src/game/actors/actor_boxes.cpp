@@ -4,16 +4,13 @@
 #include <algorithm>
 
 #include "game/actors/actor.h"
+#include "game/actors/fixed_point.h"
 #include "game/sprites/anim_player.h"
 #include "game/sprites/sprite_bank.h"
 
+using fixed_point::wholePixels;
+
 namespace {
-
-constexpr int kFixedShift = 16;
-
-constexpr std::int32_t wholePixels(std::int32_t fixed) {
-    return fixed >> kFixedShift;
-}
 
 // The kind a zone box is kept under: any but absent.
 constexpr std::int32_t kZoneBoxKind = ACTOR_BOX_HIT;

@@ -6,22 +6,17 @@
 #include "core/config/device_options.h"
 #include "core/runtime/wrapping.h"
 #include "game/actors/actor.h"
+#include "game/actors/fixed_point.h"
 #include "game/map/tile_map.h"
 #include "game/world/game_world.h"
 
+using fixed_point::fromPixels;
+using fixed_point::wholePixels;
+
 namespace {
 
-constexpr int kFixedShift = 16;
-constexpr std::int64_t kOnePixel = std::int64_t{1} << kFixedShift;
+constexpr std::int64_t kOnePixel = fixed_point::ONE_PIXEL;
 constexpr std::int64_t kFractionMask = kOnePixel - 1;
-
-constexpr std::int32_t wholePixels(std::int32_t fixed) {
-    return fixed >> kFixedShift;
-}
-
-constexpr std::int32_t fixedPixels(std::int32_t whole) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(whole) << kFixedShift);
-}
 
 std::int64_t distance(std::int64_t a, std::int64_t b) {
     return std::llabs(a - b);
@@ -85,7 +80,7 @@ bool pushBackStep(const Actor& mover, std::int32_t position, std::int32_t& step,
     if (n == 0) return true;
     const std::int32_t pushed = pushedBack(mover, n, horizontal);
     if (pushed == 0) return false;
-    step = fixedPixels(pushed);
+    step = fromPixels(pushed);
     return true;
 }
 
@@ -149,11 +144,11 @@ bool Actor::move(std::int32_t dx, std::int32_t dy) {
     // One point, the position, is tested; with both steps given the vertical test decides.
     bool passable = true;
     if (dx != 0)
-        passable =
-            isPassable(static_cast<std::int32_t>((std::int64_t{x()} + dx) >> kFixedShift), wholePixels(y()));
+        passable = isPassable(static_cast<std::int32_t>((std::int64_t{x()} + dx) >> fixed_point::SHIFT),
+                              wholePixels(y()));
     if (dy != 0)
-        passable =
-            isPassable(wholePixels(x()), static_cast<std::int32_t>((std::int64_t{y()} + dy) >> kFixedShift));
+        passable = isPassable(wholePixels(x()),
+                              static_cast<std::int32_t>((std::int64_t{y()} + dy) >> fixed_point::SHIFT));
     if (!passable) return false;
 
     if (m_boxes.solid.present() && m_type != ACTOR_PROJECTILE && !m_player.ride) {

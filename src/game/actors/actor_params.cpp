@@ -2,8 +2,12 @@
 // them, read after the spawn and the first animation.
 #include "game/actors/actor.h"
 
+#include "game/actors/fixed_point.h"
 #include "game/sprites/anim_player.h"
 #include "game/world/game_world.h"
+
+using fixed_point::fromPixels;
+using fixed_point::wholePixels;
 
 namespace {
 
@@ -11,18 +15,15 @@ namespace {
 constexpr std::int64_t SPEED_UNIT_NUMERATOR = 24;
 constexpr std::int64_t SPEED_UNIT_DENOMINATOR = 100;
 
-constexpr std::int32_t toFixed(std::int32_t pixels) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(pixels) << 16);
-}
-
 // v x 24 / 100 pixels in 16.16, the fraction kept.
 constexpr std::int32_t scaledSpeed(std::int16_t v) {
-    return static_cast<std::int32_t>(std::int64_t{v} * (SPEED_UNIT_NUMERATOR << 16) / SPEED_UNIT_DENOMINATOR);
+    return static_cast<std::int32_t>(std::int64_t{v} * fixed_point::ONE_PIXEL * SPEED_UNIT_NUMERATOR /
+                                     SPEED_UNIT_DENOMINATOR);
 }
 
 // v x 24 / 100 whole pixels in 16.16.
 constexpr std::int32_t wholeSpeed(std::int16_t v) {
-    return toFixed(
+    return fromPixels(
         static_cast<std::int32_t>(std::int64_t{v} * SPEED_UNIT_NUMERATOR / SPEED_UNIT_DENOMINATOR));
 }
 
@@ -60,8 +61,8 @@ void Actor::loadParams(ParamStream* stream) {
 
 ActorBox Actor::readBox(ParamStream& stream, std::int32_t kind) const {
     ActorBox box;
-    box.x = (x() >> 16) + stream.next();
-    box.y = (y() >> 16) + stream.next();
+    box.x = wholePixels(x()) + stream.next();
+    box.y = wholePixels(y()) + stream.next();
     box.width = stream.next();
     box.height = stream.next();
     box.kind = kind;
@@ -106,8 +107,8 @@ void Actor::loadTypeParams(ParamStream& in) {
             m_boxes.once = true;
             break;
         case ACTOR_LIFT:
-            m_prop.liftTargetY = toFixed(in.next());
-            m_speed = toFixed(in.next());
+            m_prop.liftTargetY = fromPixels(in.next());
+            m_speed = fromPixels(in.next());
             m_boxes.ignoreTiles = true;
             m_boxes.once = true;
             break;
@@ -191,8 +192,8 @@ void Actor::loadTypeParams(ParamStream& in) {
             m_boxes.once = true;
             break;
         case ACTOR_VALUE_ZONE:
-            m_prop.zoneValues[0] = toFixed(in.next());
-            m_prop.zoneValues[1] = toFixed(in.next());
+            m_prop.zoneValues[0] = fromPixels(in.next());
+            m_prop.zoneValues[1] = fromPixels(in.next());
             [[fallthrough]];
         case ACTOR_HAZARD:
             m_boxes.hit = readBox(in, ACTOR_BOX_HIT);
@@ -234,8 +235,8 @@ void Actor::loadTypeParams(ParamStream& in) {
             m_speed = scaledSpeed(in.next());
             break;
         case ACTOR_CHALLENGE_GIVER:
-            m_prop.zoneValues[0] = toFixed(in.next());
-            m_prop.zoneValues[1] = toFixed(in.next());
+            m_prop.zoneValues[0] = fromPixels(in.next());
+            m_prop.zoneValues[1] = fromPixels(in.next());
             for (std::int16_t& script : m_prop.challengeScripts) script = in.next();
             m_scriptId = in.next();
             [[fallthrough]];

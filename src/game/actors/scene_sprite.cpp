@@ -1,18 +1,12 @@
 #include "game/actors/scene_sprite.h"
 
+#include "game/actors/fixed_point.h"
 #include "game/map/tile_map.h"
 #include "game/sprites/anim_player.h"
 #include "game/sprites/sprite_bank.h"
 
-namespace {
-
-constexpr int kFixedShift = 16;
-
-constexpr std::int32_t wholePixels(std::int32_t fixed) {
-    return fixed >> kFixedShift;
-}
-
-}  // namespace
+using fixed_point::fromPixels;
+using fixed_point::wholePixels;
 
 SceneSprite::SceneSprite(GameWorld* world, TileMap* map) : m_world(world), m_map(map) {}
 
@@ -87,8 +81,8 @@ void SceneSprite::releaseAnimation() {
 }
 
 void SceneSprite::setPosition(std::int32_t x, std::int32_t y) {
-    m_x = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) << kFixedShift);
-    m_y = static_cast<std::int32_t>(static_cast<std::uint32_t>(y) << kFixedShift);
+    m_x = fromPixels(x);
+    m_y = fromPixels(y);
 }
 
 void SceneSprite::animate(std::int32_t ms) {
