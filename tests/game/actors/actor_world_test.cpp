@@ -112,6 +112,26 @@ TEST_F(ActorWorldTest, AHazardHurtsThePlayerItTouchesOnce) {
     EXPECT_EQ(player.health(), kPlayerHealth - 2);
 }
 
+// A held actor is not updated, nor, while the cheats' freeze is on, is any but the player.
+TEST_F(ActorWorldTest, NeitherAHeldHazardNorAFrozenOneHurtsThePlayer) {
+    play("object hazard 200 300\n sprite 6 0\n id 6\n hit_box -4 -12 8 8\n");
+    Actor& player = *m_world->player();
+    Actor& hazard = object(6);
+    player.setPosition(200, 300);
+    hazard.setHeld(true);
+    m_world->update(kFrameMs);
+    m_world->update(kFrameMs);
+    EXPECT_EQ(player.health(), kPlayerHealth) << "held";
+    hazard.setHeld(false);
+    m_world->debugSwitches().freeze = true;
+    getDeviceOptions()->m_cheatsEnabled = true;
+    m_world->update(kFrameMs);
+    EXPECT_EQ(player.health(), kPlayerHealth) << "frozen";
+    getDeviceOptions()->m_cheatsEnabled = false;
+    m_world->update(kFrameMs);
+    EXPECT_EQ(player.health(), kPlayerHealth - 1) << "the freeze needs the cheats";
+}
+
 TEST_F(ActorWorldTest, ACheckpointStartedWithTheAreaIsWhereTheCameraStarts) {
     play(
         "object checkpoint 120 160\n sprite 6 0\n id 8\n start_state 1\n linked_id 9\n"
@@ -131,10 +151,11 @@ TEST_F(ActorWorldTest, ACheckpointStartedWithTheAreaIsWhereTheCameraStarts) {
 
 TEST_F(ActorWorldTest, AUsableTheCarryingPlayerStandsAtShowsTheUseHint) {
     // Its hurt box (Mira's frame: 10 x 16 above the feet) lies 4 pixels lower than the player's,
-    // round the player's feet; it holds its block already.
+    // round the player's feet; the first two hold their blocks already, the third is empty.
     play(
         "object usable 100 124\n sprite 6 0\n id 10\n script_id 0\n state0_script_id 0\n linked_id 3\n"
-        "object usable 180 124\n sprite 6 0\n id 11\n script_id 0\n state0_script_id 0\n linked_id 3\n");
+        "object usable 180 124\n sprite 6 0\n id 11\n script_id 0\n state0_script_id 0\n linked_id 3\n"
+        "object usable 40 204\n sprite 6 0\n id 12\n script_id 0\n state0_script_id 0\n linked_id -1\n");
     if (DeviceOptions* options = getDeviceOptions()) options->m_touchscreenEnabled = true;
     m_world->setContextHint(0);
     m_world->update(kFrameMs);
@@ -143,6 +164,13 @@ TEST_F(ActorWorldTest, AUsableTheCarryingPlayerStandsAtShowsTheUseHint) {
     m_world->player()->setPosition(180, 60);
     m_world->update(kFrameMs);
     EXPECT_EQ(m_world->contextHint(), 0) << "not standing at one";
+    // At the empty one, only while a block is carried in the area.
+    m_world->player()->setPosition(40, 200);
+    m_world->update(kFrameMs);
+    EXPECT_EQ(m_world->contextHint(), 0) << "nothing to take or give";
+    m_world->setAreaCarriedBlock(2);
+    m_world->update(kFrameMs);
+    EXPECT_EQ(m_world->contextHint(), 2);
 }
 
 TEST_F(ActorWorldTest, TheBossGroupsShotsKeepTheirValuesAndEndOneAnimationOn) {
