@@ -134,6 +134,24 @@ TEST_F(ActorBoxesTest, BoxesOnceAreFrozenAfterTheirFirstRefresh) {
     expectBox(actor.boxes().hurt, placed(kHurtBox, ACTOR_BOX_HURT), "refreshed once");
 }
 
+// A tick refreshes the boxes of an actor on screen (the fixture's view is 240 x 320) whose boxes
+// are not frozen.
+TEST_F(ActorBoxesTest, ATickRefreshesTheBoxesOnlyOnScreenAndUnfrozen) {
+    Actor& actor = make(ACTOR_ENEMY, kX, kY, FACING_DOWN, ANIM_ALL_BOXES);
+    actor.setFixedPosition(500 * kPixel, kY * kPixel);
+    actor.update();
+    actor.tick(10);
+    expectBox(actor.boxes().hurt, placed(kHurtBox, ACTOR_BOX_HURT), "off screen");
+    actor.setFixedPosition((kX + 5) * kPixel, kY * kPixel);
+    actor.update();
+    actor.boxes().frozen = true;
+    actor.tick(10);
+    expectBox(actor.boxes().hurt, placed(kHurtBox, ACTOR_BOX_HURT), "frozen");
+    actor.boxes().frozen = false;
+    actor.tick(10);
+    expectBox(actor.boxes().hurt, placed(kHurtBox, ACTOR_BOX_HURT, kX + 5), "refreshed");
+}
+
 TEST_F(ActorBoxesTest, TouchesNeedsAHitBoxOnAHurtBoxOfAnActorThatCanBeTouched) {
     struct Case {
         const char* what;

@@ -573,6 +573,8 @@ TEST_F(ActorTest, BlinksWhileInvulnerable) {
         return drawnCount() > 0;
     };
     EXPECT_TRUE(drawn());
+    player.tick(200);
+    EXPECT_EQ(player.invulnerability().blinkMs, 0) << "the blink runs only while invulnerable";
     player.invulnerability().active = true;
     struct Case {
         std::int32_t ms;
