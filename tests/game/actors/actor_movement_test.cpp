@@ -282,10 +282,16 @@ TEST_F(AreaActorMoveTest, NeitherTheSameTypeNorARiderNorAShotIsPushed) {
     player.setType(ACTOR_PROJECTILE);
     EXPECT_TRUE(player.move(5 * kPixel, 0)) << "a shot";
     player.setType(ACTOR_PLAYER);
-    // A disabled actor pushes nothing.
-    first.setEnabled(false);
+    // Nor does an actor without the solid flag, as a toggle that is off leaves it, nor a disabled
+    // one.
+    EXPECT_FALSE(player.move(kPixel, 0)) << "in the block's solid box";
+    first.boxes().isSolid = false;
     EXPECT_TRUE(player.move(5 * kPixel, 0));
     EXPECT_EQ(player.x(), 115 * kPixel);
+    first.boxes().isSolid = true;
+    first.setEnabled(false);
+    EXPECT_TRUE(player.move(5 * kPixel, 0));
+    EXPECT_EQ(player.x(), 120 * kPixel);
 }
 
 TEST_F(AreaActorMoveTest, FrozenByTheCheatsAnActorMovesThroughEverything) {
@@ -393,6 +399,12 @@ TEST_F(ActorMoveTest, ABlockedWalkTurnsToTheOtherAxisOrEndsOnTheTarget) {
     EXPECT_EQ(turner.y(), 8 * kPixel);
     turner.walkTo(centre(2) * kPixel, centre(1) * kPixel);
     EXPECT_EQ(turner.y(), 12 * kPixel);
+    // Its boxes are taken back with it (on a type whose walk keeps the frame, which has boxes).
+    Actor& boxed = make(ACTOR_TRIGGER, 12, 8, FACING_RIGHT, ANIM_ALL_BOXES);
+    boxed.setSpeed(4 * kPixel);
+    boxed.walkTo(centre(2) * kPixel, centre(1) * kPixel);
+    EXPECT_EQ(boxed.y(), 8 * kPixel);
+    EXPECT_EQ(boxed.boxes().hurt.y, 8 + actor_test::kHurtBox.y);
 
     // Behind the wall on its own row there is no way round: the walk ends on the target.
     Actor& stuck = make(kWalker, 12, 8, FACING_RIGHT);
