@@ -363,6 +363,7 @@ TEST_F(ActorTest, ALastHitKillsAndEveryStateChangeRunsItsEffectsAgain) {
     EXPECT_TRUE(toggle.boxes().isSolid);
     toggle.setState(2);
     EXPECT_TRUE(toggle.boxes().isSolid) << "switching keeps it";
+    EXPECT_TRUE(toggle.prop().toggle) << "switching on sets the toggle flag";
     toggle.setState(0);
     EXPECT_FALSE(toggle.boxes().isSolid);
     Actor& alternate = make(ACTOR_TOGGLE_ALT, {0, 0, 0, 8, 8});
@@ -511,13 +512,19 @@ TEST_F(ActorTest, LeavesScriptedLiftsAndPassagesAnimationsAlone) {
         actor.chooseAnimation(type == ACTOR_PLAYER ? ACTOR_STATE_SCRIPTED : 0);
         EXPECT_EQ(actor.animation()->animation(), 5) << static_cast<int>(type);
     }
-    // A dropper's and a still prop's state changes keep their animation.
+    // A dropper's and a still prop's state changes keep their animation (a still prop's would
+    // stop its loop).
     Actor dropper(nullptr, &m_map);
     dropper.spawn(ACTOR_ENEMY, 1, FACING_DOWN, kX, kY);
     dropper.setAnimation(kPlayerGroup, 5, 0, false, 0);
     dropper.setSubtype(ENEMY_DROPPER);
     dropper.setState(0);
     EXPECT_EQ(dropper.animation()->animation(), 5);
+    Actor still(nullptr, &m_map);
+    still.spawn(ACTOR_STILL_PROP, 1, FACING_DOWN, kX, kY);
+    still.setAnimation(kPlayerGroup, 5, 0, true, 0);
+    still.setState(1);
+    EXPECT_TRUE(still.animation()->isLooping());
 }
 
 TEST_F(ActorTest, ABurstShotsDirectionCodeIsReducedToItsEightDirections) {
