@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -309,6 +310,44 @@ TEST_F(ActorTest, SpawnsAndReadsTheParametersOfEachType) {
         EXPECT_EQ(actor.timer(), c.type == ACTOR_RANDOM_HAZARD ? 0 : 500);
         c.check(actor);
     }
+}
+
+// Pool actors are spawned again and again: each spawn starts afresh what an earlier life left.
+TEST_F(ActorTest, ASpawnStartsAfreshWhatAnEarlierLifeLeft) {
+    Actor& actor = make(ACTOR_USABLE, {5, 6, -1});
+    ASSERT_EQ(actor.state0ScriptId(), 6);
+    const auto leaveTraces = [&actor] {
+        actor.setSubtype(ENEMY_GATE);
+        actor.setLinkedSlot(4);
+        actor.player().snapZoneSlot = 5;
+        actor.setLinkedId(6);
+        actor.boxes().hit = {1, 2, 3, 4, ACTOR_BOX_HIT, 0};
+        actor.boxes().hurt = {1, 2, 3, 4, ACTOR_BOX_HURT, 0};
+        actor.setTimer(7);
+        actor.setScriptId(8);
+        actor.setRange(9);
+        actor.setTravelled(10);
+        actor.prop().challengeScripts = {11, 12, 13};
+    };
+    leaveTraces();
+    actor.spawn(ACTOR_PROJECTILE, 1, FACING_LEFT, kX, kY);
+    EXPECT_EQ(actor.state0ScriptId(), -1);
+    EXPECT_EQ(actor.subtype(), SUBTYPE_NONE);
+    EXPECT_EQ(actor.linkedSlot(), -1);
+    EXPECT_EQ(actor.player().snapZoneSlot, -1);
+    EXPECT_EQ(actor.linkedId(), -1);
+    EXPECT_FALSE(actor.boxes().hit.present());
+    EXPECT_FALSE(actor.boxes().hurt.present());
+    EXPECT_EQ(actor.timer(), 500);
+    EXPECT_EQ(actor.scriptId(), -1);
+    EXPECT_EQ(actor.range(), 0);
+    leaveTraces();
+    actor.spawn(ACTOR_PLAYER, 1, FACING_LEFT, kX, kY);
+    EXPECT_EQ(actor.travelled(), 0);
+    EXPECT_EQ(actor.range(), fixed(84));
+    leaveTraces();
+    actor.spawn(ACTOR_CHALLENGE_GIVER, 1, FACING_LEFT, kX, kY);
+    EXPECT_EQ(actor.prop().challengeScripts, (std::array<std::int16_t, 3>{0, 0, 0}));
 }
 
 // Area loading hands each object as many values as the area reader counts for it; the actor reads
