@@ -188,7 +188,12 @@ TEST_F(ActorTest, SpawnsAndReadsTheParametersOfEachType) {
              EXPECT_EQ(a.state(), ACTOR_STATE_ACTIVE) << "it holds its block already";
              EXPECT_FALSE(a.isHeld()) << "and is not used up by the load";
          }},
-        {ACTOR_CARRY_BLOCK, {0}, [](const Actor& a) { EXPECT_FALSE(a.isEnabled()); }},
+        {ACTOR_CARRY_BLOCK,
+         {0},
+         [](const Actor& a) {
+             EXPECT_FALSE(a.isEnabled());
+             EXPECT_TRUE(a.boxes().solid.present()) << "its boxes are refreshed at once";
+         }},
         {ACTOR_TOGGLE,
          {1, -8, -4, 16, 8, 1},
          [&box](const Actor& a) {
@@ -302,11 +307,11 @@ TEST_F(ActorTest, SpawnsAndReadsTheParametersOfEachType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type));
-        const Actor& actor = make(c.type, c.params);
+        const Actor& actor = make(c.type, c.params, FACING_DOWN, kWalkDown);
         EXPECT_EQ(actor.id(), 7);
         EXPECT_EQ(actor.x(), fixed(kX));
         EXPECT_EQ(actor.y(), fixed(kY));
-        EXPECT_EQ(actor.baseAnimation(), kStandDown);
+        EXPECT_EQ(actor.baseAnimation(), kWalkDown) << "the animation it was placed with";
         EXPECT_EQ(actor.timer(), c.type == ACTOR_RANDOM_HAZARD ? 0 : 500);
         c.check(actor);
     }
