@@ -549,12 +549,14 @@ TEST_F(ActorTest, ChoosesTheAnimationByTypeStateAndFacing) {
 }
 
 TEST_F(ActorTest, LeavesScriptedLiftsAndPassagesAnimationsAlone) {
+    // Looping, which a choice of the current animation would stop.
     for (const ActorType type : {ACTOR_LIFT, ACTOR_PASSAGE, ACTOR_PLAYER}) {
         Actor actor(nullptr, &m_map);
         actor.spawn(type, 1, FACING_DOWN, kX, kY);
-        actor.setAnimation(kPlayerGroup, 5, 0, false, 0);
+        actor.setAnimation(kPlayerGroup, 5, 0, true, 0);
         actor.chooseAnimation(type == ACTOR_PLAYER ? ACTOR_STATE_SCRIPTED : 0);
         EXPECT_EQ(actor.animation()->animation(), 5) << static_cast<int>(type);
+        EXPECT_TRUE(actor.animation()->isLooping()) << static_cast<int>(type);
     }
     // A dropper's and a still prop's state changes keep their animation (a still prop's would
     // stop its loop).
