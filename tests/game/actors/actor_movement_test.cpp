@@ -264,6 +264,26 @@ TEST_F(AreaActorMoveTest, AStepIntoASolidActorShrinksToTheLastFreePixel) {
     }
 }
 
+// Pushed back or not, a step of a pixel or more, or back, moves the whole pixels it carries the
+// solid box: the position's fraction added to a step forward and taken from a step back.
+TEST_F(AreaActorMoveTest, AStepTakesThePositionsFractionIntoItsWholePixels) {
+    struct Case {
+        std::int32_t dx, endX;  // 16.16, from 100.5
+    };
+    const Case cases[] = {
+        {3 * kPixel / 2, 102 * kPixel + kPixel / 2},
+        {-3 * kPixel / 4, 99 * kPixel + kPixel / 2},
+        {-3 * kPixel / 2, 98 * kPixel + kPixel / 2},
+        {kPixel / 4, 100 * kPixel + 3 * kPixel / 4},
+    };
+    for (const Case& c : cases) {
+        Actor& player = load(static_cast<std::int32_t>(&c - cases), {});
+        player.setFixedPosition(100 * kPixel + kPixel / 2, kPlayerY * kPixel);
+        EXPECT_TRUE(player.move(c.dx, 0)) << c.dx;
+        EXPECT_EQ(player.x(), c.endX) << c.dx;
+    }
+}
+
 TEST_F(AreaActorMoveTest, NeitherTheSameTypeNorARiderNorAShotIsPushed) {
     Actor& player = load(0, {block(113, 120), block(150, 120, 1), block(163, 120, 2)});
     // The second block moves into the third as if it were not there: they are of one type.
