@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "core/runtime/engine.h"
+#include "frame_fill.h"
 #include "game/actors/actor.h"
 #include "game/world/area_data.h"
 #include "game/world/game_world.h"
-#include "graphics/blit/blitters.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/pixels/surface.h"
 #include "pack/writers/area_writer.h"
@@ -166,25 +166,7 @@ void worldFrameOurs(benchmark::State& state) {
 }
 
 void worldFrameReference(benchmark::State& state) {
-    fake::RunningProgram program(kScreenW, kScreenH);
-    Surface* frame = program.started() ? getGraphicsService()->getCurrentSurface() : nullptr;
-    if (frame == nullptr) {
-        state.SkipWithError("the program did not start");
-        return;
-    }
-    const std::uint32_t argb = 0xff2f6b3a;
-    for (auto _ : state) {
-        const SurfaceLock lock(*frame);
-        BlitFillArgs fill;
-        fill.pitch = static_cast<std::int16_t>(lock.pitch());
-        fill.pixels = lock.pixels();
-        fill.colorFormat = pf::a8r8g8b8;
-        fill.color = &argb;
-        fill.width = kFrameW;
-        fill.height = kFrameH;
-        blitFillR5G6B5(fill);
-        benchmark::ClobberMemory();
-    }
+    fillFrameReference(state, kScreenW, kScreenH, 0xff2f6b3a);
 }
 
 }  // namespace
