@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kScreenW = 480;
 constexpr int kScreenH = 640;
-constexpr int kFrameW = kScreenW / 2;
-constexpr int kFrameH = kScreenH / 2;
 
 // The program with its frames going nowhere.
 class Program : public fake::RunningProgram {
