@@ -11,7 +11,7 @@
 #include "core/resources/resource_id.h"
 #include "core/runtime/event.h"
 #include "core/runtime/event_codes.h"
-#include "graphics/blit/blitters.h"
+#include "frame_fill.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/pixels/surface.h"
 #include "support/running_program.h"
@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kScreenW = 480;
 constexpr int kScreenH = 640;
-constexpr int kFrameW = kScreenW / 2;
-constexpr int kFrameH = kScreenH / 2;
 
 // The program with its frames going nowhere.
 class Program : public fake::RunningProgram {
@@ -61,25 +59,7 @@ void listMenuOurs(benchmark::State& state) {
 }
 
 void listMenuReference(benchmark::State& state) {
-    Program program;
-    Surface* frame = program.started() ? getGraphicsService()->getCurrentSurface() : nullptr;
-    if (frame == nullptr) {
-        state.SkipWithError("the program did not start");
-        return;
-    }
-    const std::uint32_t argb = 0xff42aef7;
-    for (auto _ : state) {
-        const SurfaceLock lock(*frame);
-        BlitFillArgs fill;
-        fill.pitch = static_cast<std::int16_t>(lock.pitch());
-        fill.pixels = lock.pixels();
-        fill.colorFormat = pf::a8r8g8b8;
-        fill.color = &argb;
-        fill.width = kFrameW;
-        fill.height = kFrameH;
-        blitFillR5G6B5(fill);
-        benchmark::ClobberMemory();
-    }
+    fillFrameReference(state, kScreenW, kScreenH, 0xff42aef7);
 }
 
 }  // namespace

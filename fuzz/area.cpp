@@ -14,8 +14,6 @@
 namespace {
 
 constexpr std::size_t kTileSetBytes = 1;
-// Room a sprite layer keeps beyond its objects, for the pools.
-constexpr std::int32_t kSpare = 72;
 
 void checkTiles(const AreaLayer& layer, bool drawn, std::int32_t imageCount, TileMap& map) {
     const AreaTileLayer& tiles = layer.tiles;
@@ -67,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (layer.kind == LAYER_TILES) {
             checkTiles(layer, i != static_cast<std::size_t>(AREA_COLLISION_LAYER), imageCount, map);
         } else {
-            const auto capacity = static_cast<std::int32_t>(layer.sprites.objects.size()) + kSpare;
+            const auto capacity =
+                static_cast<std::int32_t>(layer.sprites.objects.size()) + SPRITE_LAYER_SPARE;
             if (!map.addSpriteLayer(layer.width, layer.height, capacity, true)) __builtin_trap();
             checkObjects(layer.sprites, actors, players);
         }

@@ -159,16 +159,8 @@ private:
 
 // The boxes that follow the current frame's box modules, and how they follow it.
 struct ActorBoxes {
-    ActorBox hit;
-    ActorBox hurt;
-    ActorBox solid;
-    std::array<ActorBox, ACTOR_EXTRA_BOX_COUNT> extra{};
-    // The solid box's offset from the position, fixed once latched.
-    std::int32_t solidOffsetX = 0;
-    std::int32_t solidOffsetY = 0;
-    // The player asks for its offset to be fixed from the first frame that has a solid box.
-    bool latchRequest = false;
-    bool offsetLatched = false;
+    // The flags come first, beside the actor's type: every move of a solid actor reads them of
+    // every other actor of the area.
     // Other actors are pushed out of this one's solid box.
     bool isSolid = false;
     bool ignoreTiles = false;
@@ -179,6 +171,16 @@ struct ActorBoxes {
     // Refreshed once, then frozen.
     bool once = false;
     bool frozen = false;
+    // The player asks for its offset to be fixed from the first frame that has a solid box.
+    bool latchRequest = false;
+    bool offsetLatched = false;
+    ActorBox hit;
+    ActorBox hurt;
+    ActorBox solid;
+    std::array<ActorBox, ACTOR_EXTRA_BOX_COUNT> extra{};
+    // The solid box's offset from the position, fixed once latched.
+    std::int32_t solidOffsetX = 0;
+    std::int32_t solidOffsetY = 0;
 };
 
 // The home rectangle (whole pixels) that limits moves, and the home position (16.16) an actor

@@ -56,9 +56,11 @@ void Actor::refreshBoxes() {
     if (player == nullptr) return;
     const std::int32_t px = wholePixels(x());
     const std::int32_t py = wholePixels(y());
-    Rect16 found;
+    const FrameBoxes& frame = player->frameBoxes();
+    const auto has = [&frame](std::int32_t kind) { return frame.found[static_cast<std::size_t>(kind)]; };
+    const auto boxOf = [&frame](std::int32_t kind) { return frame.box[static_cast<std::size_t>(kind)]; };
     // A box of the frame is relative to the position.
-    const auto place = [&](ActorBox& box, std::int32_t kind) {
+    const auto place = [&](ActorBox& box, const Rect16& found, std::int32_t kind) {
         box.x = px + found.x;
         box.y = py + found.y;
         box.width = found.w;
@@ -68,8 +70,8 @@ void Actor::refreshBoxes() {
     // The hit box and the extra boxes go with a frame that has none, unless the parameters fixed
     // them.
     const auto follow = [&](ActorBox& box, std::int32_t kind) {
-        if (player->collisionBox(found, kind) != MODULE_NONE) {
-            place(box, kind);
+        if (has(kind)) {
+            place(box, boxOf(kind), kind);
         } else if (!m_boxes.fixed) {
             box.clear();
         }
@@ -80,14 +82,16 @@ void Actor::refreshBoxes() {
 
     // Without a hurt box of its own a frame is hit anywhere it draws; a passage keeps the box its
     // parameters gave, and has no solid box.
-    if (player->collisionBox(found, ACTOR_BOX_HURT) == MODULE_NONE) {
+    if (has(ACTOR_BOX_HURT)) {
+        place(m_boxes.hurt, boxOf(ACTOR_BOX_HURT), ACTOR_BOX_HURT);
+    } else {
         if (m_type == ACTOR_PASSAGE) return;
-        found = player->bounds();
+        place(m_boxes.hurt, player->bounds(), ACTOR_BOX_HURT);
     }
-    place(m_boxes.hurt, ACTOR_BOX_HURT);
 
     // A frame without a solid box keeps the last one.
-    if (player->collisionBox(found, ACTOR_BOX_SOLID) == MODULE_NONE) return;
+    if (!has(ACTOR_BOX_SOLID)) return;
+    const Rect16 found = boxOf(ACTOR_BOX_SOLID);
     if (!m_boxes.offsetLatched) {
         m_boxes.solidOffsetX = found.x;
         m_boxes.solidOffsetY = found.y;

@@ -135,6 +135,28 @@ std::int32_t AnimPlayer::collisionBox(Rect16& box, std::int32_t kind) {
     return m_bank->getBox(m_offsetX, m_offsetY, box);
 }
 
+const FrameBoxes& AnimPlayer::frameBoxes() {
+    const FrameBoxKey key{m_bank != nullptr ? m_bank->group(m_group) : nullptr,
+                          m_variant,
+                          m_animation,
+                          m_frameIndex,
+                          m_transform,
+                          m_offsetX,
+                          m_offsetY,
+                          m_scalePercent,
+                          m_scale,
+                          m_applyPercent,
+                          m_hookFlags};
+    // A group that is not loaded has no boxes, and is never taken as measured.
+    if (key.group != nullptr && key == m_boxesKey) return m_boxes;
+    for (std::int32_t kind = 0; kind < FRAME_BOX_KINDS; ++kind) {
+        const auto at = static_cast<std::size_t>(kind);
+        m_boxes.found[at] = collisionBox(m_boxes.box[at], kind) != MODULE_NONE;
+    }
+    m_boxesKey = key;
+    return m_boxes;
+}
+
 bool AnimPlayer::eligible(std::uint32_t module) const {
     const std::int32_t wanted = m_bank->wantedKind();
     if (wanted == MODULE_KIND_ANY) return m_boxFilter == 0 || m_bank->isBoxModule(module);

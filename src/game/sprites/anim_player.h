@@ -5,6 +5,7 @@
 // unloads it after, the player never does.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,16 @@
 #include "game/sprites/sprite_set.h"
 
 class SpriteBank;
+
+// The box kinds a frame may carry, 0 to 7; the actors give them their meanings.
+inline constexpr std::int32_t FRAME_BOX_KINDS = 8;
+
+// Every box of one frame, relative to the position it is drawn at: for each kind, whether the
+// frame has one and, when it has, the last in walk order.
+struct FrameBoxes {
+    std::array<Rect16, FRAME_BOX_KINDS> box{};
+    std::array<bool, FRAME_BOX_KINDS> found{};
+};
 
 // Transform bits: a mirror in each axis, then an exchange of the axes.
 inline constexpr std::uint8_t TRANSFORM_FLIP_Y = 0x01;
@@ -70,6 +81,10 @@ public:
     // The last box of the kind in walk order, in box; its module number, or MODULE_NONE (box then
     // holds no box).
     std::int32_t collisionBox(Rect16& box, std::int32_t kind);
+    // The current frame's boxes of every kind, as collisionBox finds them. They are measured once
+    // for a frame drawn one way: actors ask for them on every tick and after every move, and most
+    // ask again of the frame they asked of last.
+    const FrameBoxes& frameBoxes();
     // Walks the current frame's modules, last placement first (so the first is drawn on top),
     // doing what mode says with each; kind is the box kind of WALK_BOX.
     std::int32_t walkFrame(std::int32_t mode, std::int32_t kind);
@@ -106,6 +121,22 @@ private:
     bool isLastFrame() const { return m_frameIndex + 1 >= m_frameCount; }
     // A looping animation of no length has nothing to loop over: it plays once.
     bool loops() const { return m_loop != 0 && m_total != 0; }
+    // What the boxes of the frame depend on, so that frameBoxes measures again only when it changed.
+    struct FrameBoxKey {
+        const void* group = nullptr;
+        std::uint8_t variant = 0;
+        std::uint16_t animation = 0;
+        std::uint8_t frame = 0;
+        std::uint8_t transform = 0;
+        std::int16_t offsetX = 0;
+        std::int16_t offsetY = 0;
+        std::uint16_t scalePercent = 0;
+        std::int32_t scale = 0;
+        std::uint8_t applyPercent = 0;
+        std::uint8_t hookFlags = 0;
+        bool operator==(const FrameBoxKey&) const = default;
+    };
+
     ModuleRect placeModule(std::uint32_t module, std::int32_t x, std::int32_t y) const;
     bool eligible(std::uint32_t module) const;
     // False when the walk ends here.
@@ -138,4 +169,7 @@ private:
     std::uint8_t m_frameCount = 0;
     std::uint8_t m_frameIndex = 0;
     std::uint16_t m_total = 0;
+    // The boxes frameBoxes measured last, and for what; no group: none measured yet.
+    FrameBoxKey m_boxesKey;
+    FrameBoxes m_boxes;
 };

@@ -89,6 +89,7 @@ void GameWorld::start() {
     m_loading.currentArea = -1;
     // The HUD's images and animation players, the boxes' frames and the touch controls (which
     // turn the touch screen off when their image is absent) are loaded here once the HUD joins.
+    // The value zones' two values start at -1 here once the value zones join.
     m_challenge = Challenge{};
     m_camera.reset();
     // The first area's scripts are chosen here, with the level-select cheat and the saved game,

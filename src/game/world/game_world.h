@@ -183,6 +183,7 @@ public:
     void onPointerDown(std::int32_t packed);
     void onPointerUp(std::int32_t packed);
     std::uint32_t inputFlags() const { return m_input.flags(); }
+    // Takes the input bit's number, as the player asks for bits 6 and 7 (left and right pressed).
     bool isDoublePress(std::int32_t bit);
     const WorldInput& input() const { return m_input; }
     void setSoftkeyLabels(std::int32_t left, std::int32_t right);

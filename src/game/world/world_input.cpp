@@ -16,7 +16,8 @@ void WorldInput::endUpdate(std::int32_t dt) {
 }
 
 bool WorldInput::isDoublePress(std::int32_t bit) {
-    if ((m_flags & static_cast<std::uint32_t>(bit)) == 0) return false;
+    if (bit < 0 || bit >= INPUT_BIT_NUMBERS) return false;
+    if ((m_flags & (1U << bit)) == 0) return false;
     if (m_flags != m_remembered) {
         m_remembered = m_flags;
         m_timer = 0;

@@ -8,6 +8,8 @@
 
 // Two presses within this many ms, with nothing else pressed between them, are a double press.
 inline constexpr std::int32_t DOUBLE_PRESS_MS = 500;
+// The input bits are numbered 0 to 31.
+inline constexpr std::int32_t INPUT_BIT_NUMBERS = 32;
 
 class WorldInput {
 public:
@@ -19,7 +21,8 @@ public:
     void endUpdate(std::int32_t dt);
     void clear() { m_flags = 0; }
 
-    // True when the input bit is set and the same bits were set at a press 1 to 500 ms ago.
+    // True when input bit number bit (6 for left pressed) is set and the same bits were set at a
+    // press 1 to 500 ms ago.
     bool isDoublePress(std::int32_t bit);
 
     // The pointer at (x, y) packed as x in the low and y in the high 16 bits.

@@ -92,6 +92,9 @@ TEST_F(ActorBoxesTest, TheBoxesFollowTheFrame) {
     for (const ActorBox& extra : boxes.extra) EXPECT_FALSE(extra.present());
     expectBox(boxes.hurt, placed(kBody, ACTOR_BOX_HURT, kX + 7), "hurt from the bounds");
     expectBox(boxes.solid, placed(kSolidBox, ACTOR_BOX_SOLID), "solid kept");
+    // Back on the first frame, its boxes are measured for it again, at the new position.
+    play(actor, ANIM_ALL_BOXES);
+    expectBox(boxes.hit, placed(kHitBox, ACTOR_BOX_HIT, kX + 7), "hit again");
 
     // Fixed boxes keep the hit and extra boxes the parameters gave.
     Actor& fixed = make(ACTOR_HAZARD, kX, kY, FACING_DOWN, ANIM_ALL_BOXES);

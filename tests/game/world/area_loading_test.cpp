@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 
 #include "game/sprites/anim_player.h"
 #include "game/world/area_fixture.h"
 #include "game/world/challenge_table.h"
+#include "graphics/display/graphics_service.h"
 #include "ui/app_shell.h"
+#include "ui/widgets/frame_check.h"
 
 namespace {
 
@@ -184,6 +187,19 @@ TEST_F(AreaLoadingTest, TheArchivesVillageLoadsWhole) {
     EXPECT_EQ(m_world->areaActors()[0], m_world->player());
     EXPECT_GE(m_world->map().layerCount(), POOL_LAYER + 1);
     EXPECT_EQ(m_world->projectilePool().size(), 40u);
+}
+
+TEST_F(AreaLoadingTest, TheArchivesVillageIsDrawnAroundMira) {
+    // Where the village's own object puts her, the camera on her from the first frame.
+    changeTo(0, 232, 320);
+    ASSERT_EQ(m_world->state(), WORLD_STATE_READY);
+    m_world->setState(WORLD_STATE_PLAYING);
+    m_world->update(kFrameMs);
+    ASSERT_EQ(m_world->paint(), 1);
+    Surface* frame = getGraphicsService()->getCurrentSurface();
+    ASSERT_NE(frame, nullptr);
+    ui_test::expectFrame(*frame, Rect16{0, 0, 240, 320}, "village_around_mira",
+                         std::filesystem::path(__FILE__).parent_path() / "frames");
 }
 
 }  // namespace

@@ -127,12 +127,13 @@ TEST_F(AreaStateTest, ShorterSavedRecordsAreReadAndWrittenOnlyAsFarAsTheyGo) {
     PropRecords& usables = records().usables[0];
     PropRecords& blocks = records().carryBlocks[0];
     changeTo(1);
+    // Arrays of their own, as long as the saved count: an entry past them is outside any array.
     usables.count = 1;
-    usables.first = {7};
-    usables.second = {8};
+    usables.first = std::vector<std::int16_t>{7};
+    usables.second = std::vector<std::int16_t>{8};
     blocks.count = 1;
-    blocks.first = {50};
-    blocks.second = {60};
+    blocks.first = std::vector<std::int16_t>{50};
+    blocks.second = std::vector<std::int16_t>{60};
 
     changeTo(0);
     EXPECT_EQ(actorWithId(kUsableA)->linkedSlot(), 7);

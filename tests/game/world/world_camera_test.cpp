@@ -67,4 +67,24 @@ TEST_F(WorldCameraTest, LocksOnThePlayerWithinTheAreaAndStepsTowardAnotherActor)
     EXPECT_TRUE(m_world->camera().locked());
 }
 
+TEST_F(WorldCameraTest, StartsOnThePointAChangeOfAreaGivesWithoutFollowingAnyone) {
+    addArea(0, area({player(100, 120)}));
+    changeTo(0, 100, 120, 300, 400);
+    ASSERT_EQ(m_world->state(), WORLD_STATE_READY);
+    EXPECT_EQ(m_world->camera().followed(), nullptr);
+    EXPECT_FALSE(m_world->camera().locked());
+    // The point is the middle of the view, reached by a snap at the first camera update.
+    m_world->setState(WORLD_STATE_PLAYING);
+    expectCamera(300 - 120, 400 - 160);
+    m_world->player()->setPosition(400, 600);
+    m_world->update(kFrameMs);
+    expectCamera(300 - 120, 400 - 160);
+
+    // A point with a negative coordinate is none: the camera starts on the player again.
+    changeTo(0, 100, 120, 300, -1);
+    EXPECT_EQ(m_world->camera().followed(), m_world->player());
+    EXPECT_TRUE(m_world->camera().locked());
+    expectCamera(0, 0);
+}
+
 }  // namespace

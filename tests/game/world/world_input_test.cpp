@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr std::int32_t kLeft = static_cast<std::int32_t>(INPUT_BIT_LEFT_PRESSED);
+// The player asks by the bit's number: left-pressed is bit 6.
+constexpr std::int32_t kLeft = 6;
+static_assert(1U << kLeft == INPUT_BIT_LEFT_PRESSED);
 
 TEST(WorldInputTest, ADoublePressIsTheSameBitsAgainWithin500Ms) {
     struct Case {
@@ -52,6 +54,9 @@ TEST(WorldInputTest, ALateSecondPressRestartsTheTimerAndAClearBitChangesNothing)
     input.endUpdate(100);
     input.add(INPUT_BIT_LEFT_PRESSED);
     EXPECT_TRUE(input.isDoublePress(kLeft)) << "300 ms after the late press";
+
+    // A number past the 32 bits names no bit.
+    for (const std::int32_t bit : {-1, 32}) EXPECT_FALSE(input.isDoublePress(bit)) << bit;
 }
 
 TEST(WorldInputTest, TheBitsGoAtTheEndOfAnUpdateAndTheTimerStopsAtItsCeiling) {
