@@ -22,10 +22,7 @@ void SceneSprite::setAnimation(std::int32_t group, std::int32_t animation, std::
     // The first sprite of a group to show it loads it, all at once: the variant it plays, so that
     // what it draws is always loaded.
     if (SpriteBank* bank = getSpriteBank()) {
-        bank->requestGroup(static_cast<std::uint8_t>(group), static_cast<std::uint8_t>(variant));
-        bool ok = true;
-        while (bank->continueLoading(SPRITE_LOAD_BUDGET_MS, ok)) {
-        }
+        bank->loadGroupAtOnce(static_cast<std::uint8_t>(group), static_cast<std::uint8_t>(variant));
     }
     m_animation =
         std::make_unique<AnimPlayer>(static_cast<std::uint8_t>(group), static_cast<std::uint8_t>(variant));

@@ -153,6 +153,13 @@ void SpriteBank::requestGroup(std::uint8_t groupNumber, std::uint8_t variantNumb
     m_loader.enqueue(groupNumber, variantNumber, ScaleList{});
 }
 
+void SpriteBank::loadGroupAtOnce(std::uint8_t group, std::uint8_t variant) {
+    requestGroup(group, variant);
+    bool ok = true;
+    while (continueLoading(SPRITE_LOAD_BUDGET_MS, ok)) {
+    }
+}
+
 bool SpriteBank::continueLoading(std::uint32_t budgetMs, bool& ok) {
     return m_loader.run(budgetMs, ok);
 }

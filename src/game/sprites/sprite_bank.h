@@ -102,6 +102,9 @@ public:
     void requestGroup(std::uint8_t group, std::uint8_t variant);
     // One step of loading (SpriteLoader::run). True while work remains.
     bool continueLoading(std::uint32_t budgetMs, bool& ok);
+    // Requests the pair and loads everything queued before returning, a budget's slice at a time:
+    // what the world and its sprites need before they draw.
+    void loadGroupAtOnce(std::uint8_t group, std::uint8_t variant);
     // Releases the variant; the group goes with its last loaded variant.
     void unloadGroup(std::uint8_t group, std::uint8_t variant);
     // Every image, group and table; the loader's queues stay.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "game/actors/fixed_point.h"
 #include "game/actors/scene_sprite.h"
 
 namespace {
@@ -27,8 +28,8 @@ void Camera::reset() {
 
 void Camera::update(std::int32_t viewWidth, std::int32_t viewHeight, const SceneSprite* player) {
     if (m_followed != nullptr) {
-        m_targetX = (m_followed->x() >> 16) - (viewWidth >> 1);
-        m_targetY = (m_followed->y() >> 16) - (viewHeight >> 1);
+        m_targetX = fixed_point::wholePixels(m_followed->x()) - (viewWidth >> 1);
+        m_targetY = fixed_point::wholePixels(m_followed->y()) - (viewHeight >> 1);
         if (m_locked) m_snap = true;
     }
     // Clamped before the step, so the camera never leaves the area's bounds.

@@ -7,6 +7,7 @@
 
 #include "audio/sound_effect_player.h"
 #include "game/actors/actor.h"
+#include "game/actors/fixed_point.h"
 #include "game/sprites/anim_player.h"
 #include "game/sprites/sprite_bank.h"
 #include "game/world/area_data.h"
@@ -62,18 +63,9 @@ constexpr std::uint32_t CHALLENGE_PLATE_IMAGES[] = {502, 503};
 constexpr std::int32_t POOL_UNSET = -1;
 constexpr std::uint8_t POOL_FACING = 0xFF;
 
-constexpr std::int32_t wholePixels(std::int32_t fixed) {
-    return fixed >> 16;
-}
-
-// Requests the group's variant 0 and loads it whole before returning.
+// Loads the group's variant 0 whole before returning.
 void loadGroupNow(std::uint8_t group) {
-    SpriteBank* bank = getSpriteBank();
-    if (bank == nullptr) return;
-    bank->requestGroup(group, 0);
-    bool ok = true;
-    while (bank->continueLoading(SPRITE_LOAD_BUDGET_MS, ok)) {
-    }
+    if (SpriteBank* bank = getSpriteBank()) bank->loadGroupAtOnce(group, 0);
 }
 
 // Lets go of every variant of the group the bank holds.
@@ -357,8 +349,8 @@ void GameWorld::saveAreaState() {
             usables.put(usable++, static_cast<std::int16_t>(actor.linkedSlot()),
                         static_cast<std::int16_t>(actor.linkedId()));
         } else if (actor.type() == ACTOR_CARRY_BLOCK) {
-            blocks.put(block++, static_cast<std::int16_t>(wholePixels(actor.x())),
-                       static_cast<std::int16_t>(wholePixels(actor.y())));
+            blocks.put(block++, static_cast<std::int16_t>(fixed_point::wholePixels(actor.x())),
+                       static_cast<std::int16_t>(fixed_point::wholePixels(actor.y())));
         }
     }
 }
