@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/actors/scene_sprite.h"
+#include "game/boxes/text_box.h"
 #include "game/map/tile_map.h"
 #include "game/world/camera.h"
 #include "game/world/world_input.h"
@@ -92,6 +93,8 @@ struct HudState {
     std::array<std::int32_t, 2> timersMs{};
     bool challengeMenuShown = false;
     std::int32_t challengeMenuOption = 0;
+    // The challenge the menu shows, 0 to 2.
+    std::int32_t challengeChosen = 0;
     // Which of the player's four weapons the HUD shows.
     std::array<std::uint8_t, 4> abilityShown{};
     // 0 none; which hint the HUD draws is the HUD's.
@@ -150,6 +153,27 @@ struct TilesetImages {
     std::vector<std::unique_ptr<Image>> tiles;
     std::vector<Image*> handles;
     std::vector<std::unique_ptr<Image>> hudExtras;
+};
+
+// The dialogue box, the two message boxes and the challenge description, with their frames.
+struct WorldBoxes {
+    static constexpr std::int32_t MESSAGE_BOX_COUNT = 2;
+
+    TextBox dialogue;
+    std::int32_t dialogueTextId = 0;
+    std::unique_ptr<AnimPlayer> dialogueFrame;
+    std::array<TextBox, MESSAGE_BOX_COUNT> messages;
+    std::array<std::unique_ptr<AnimPlayer>, MESSAGE_BOX_COUNT> messageFrames;
+    std::array<std::unique_ptr<AnimPlayer>, MESSAGE_BOX_COUNT> messageStyles;
+    std::int32_t currentMessage = 0;
+    // The challenge menu's description and the popup whose text box it fills.
+    TextBox challenge;
+    std::unique_ptr<AnimPlayer> challengePopup;
+    bool centredLines = false;
+    bool centredPending = false;
+    // Frames the player ignores the action for after it turned a page or closed a box, so that
+    // the same press does not also attack or use.
+    std::int32_t actionGuard = 0;
 };
 
 // The world's debug switches; the player's cheats switch them.
@@ -235,6 +259,33 @@ public:
     // What the player's cheats switch.
     DebugSwitches& debugSwitches() { return m_debug; }
 
+    // Dialogue and message boxes (game_world_boxes.cpp). Script texts are TEXT_ID_BASE + 0x100 + n.
+    void openDialogue(std::int32_t textId);
+    void closeDialogue();
+    // On the action or a tap: a page on, true once past the last page (the caller then closes
+    // the dialogue). The pointer is released either way.
+    bool pageDialogue();
+    bool dialogueOpen() const { return m_boxes.dialogue.open; }
+    void openMessageBox(std::int32_t box, std::int32_t style, std::int32_t textId, std::int32_t extraTextId);
+    void showMessage(std::int32_t box, std::int32_t style, std::int32_t textId);
+    // On the action or a tap: true when the current box shows its last page (it stays open until
+    // closed), else a page on.
+    bool pageMessageBox();
+    void closeMessageBox(std::int32_t box);
+    void freeMessageBoxLines();
+    bool messageBoxOpen(std::int32_t box) const;
+    // The description of the challenge the menu has chosen, wrapped beside its label.
+    void openChallengeText();
+    void freeChallengeText();
+    void drawChallengeText(Painter& painter, std::int32_t x, std::int32_t y, std::int32_t width,
+                           std::int32_t height);
+    void drawDialogue(Painter& painter);
+    void drawMessageBoxes(Painter& painter);
+    // The player skips the action while this is above 0, counting it down once a frame it asks.
+    std::int32_t actionGuard() const { return m_boxes.actionGuard; }
+    void setActionGuard(std::int32_t frames) { m_boxes.actionGuard = frames; }
+    const WorldBoxes& boxes() const { return m_boxes; }
+
     // Areas (game_world_area.cpp).
     // What a script's area change asks: the tile set and area to load, where the player goes and
     // where the camera starts (negative: on the player); the load then runs a step a frame.
@@ -280,6 +331,9 @@ private:
     void placeActor(std::int32_t layer, const AreaObject& object, AreaCounts& counts);
     void replayRememberedAnimations();
     void keepLoopSoundGoing();
+    // Boxes (game_world_boxes.cpp).
+    void loadBoxAssets();
+    void releaseBoxes();
 
     std::int32_t m_viewWidth = 0;
     std::int32_t m_viewHeight = 0;
@@ -305,4 +359,5 @@ private:
     HudState m_hud;
     std::int32_t m_fadeLevel = 0;
     DebugSwitches m_debug;
+    WorldBoxes m_boxes;
 };
