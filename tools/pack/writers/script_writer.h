@@ -25,6 +25,8 @@ struct ScriptCommandRecord {
     // The argument count as stored; left out, it is the number of args. A fixture sets it to
     // write a count that disagrees with the arguments that follow (only args are written).
     std::optional<std::int8_t> storedCount;
+
+    bool operator==(const ScriptCommandRecord&) const = default;
 };
 
 struct ScriptRecord {
@@ -34,6 +36,8 @@ struct ScriptRecord {
     std::int8_t flag = 0;  // stored, not used by the world
     std::vector<std::int16_t> followOns;
     std::vector<ScriptCommandRecord> commands;
+
+    bool operator==(const ScriptRecord&) const = default;
 };
 
 // The stored scripts. Nothing (and the reason in error) when a list is longer than its s8 count
