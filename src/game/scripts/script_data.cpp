@@ -16,6 +16,8 @@ std::int32_t readCount(InputStream& in) {
 ScriptCommand readCommand(InputStream& in) {
     ScriptCommand command;
     command.opcode = in.readS16();
+    // Every opcode outside the table behaves as OP_HALT; made one, it cannot read as a status.
+    if (command.opcode < 0 || command.opcode >= SCRIPT_OPCODE_COUNT) command.opcode = OP_HALT;
     const std::int32_t stored = readCount(in);
     const std::int32_t wanted = scriptOpcodeArgCount(command.opcode);
     // Arguments past the opcode's are read and dropped.
