@@ -26,6 +26,8 @@ constexpr std::uint16_t kPlainWithPlaceholder = 0x153;
 constexpr std::uint16_t kCentred = 0x3A3;
 constexpr std::uint16_t kAmmoDefault = 0x40A;
 constexpr std::uint16_t kShootDefault = 0x414;
+constexpr std::uint16_t kChallengeLabel = 0x1CC;
+constexpr std::uint16_t kSecondChallenge = 0x1CE;
 
 // "AAAA" is 15 pixels and two do not fit the 30-pixel box: one word a line.
 std::vector<pack::TextItem> boxTexts() {
@@ -37,7 +39,9 @@ std::vector<pack::TextItem> boxTexts() {
             {kPlainWithPlaceholder, "A %0s"},
             {kCentred, "i"},
             {kAmmoDefault, "ii"},
-            {kShootDefault, "AiA"}};
+            {kShootDefault, "AiA"},
+            {kChallengeLabel, "AAAA"},
+            {kSecondChallenge, "AAAA AAAA AAAA"}};
 }
 
 class Boxes : public BoxTest {
@@ -156,6 +160,17 @@ TEST_F(Boxes, OneMessageBoxShowsAtATimeAndStaysOpenOnItsLastPage) {
 
     m_world->closeMessageBox(0);
     EXPECT_FALSE(m_world->messageBoxOpen(0));
+}
+
+TEST_F(Boxes, TheChallengesDescriptionWrapsBesideItsLabel) {
+    // The popup's 60 pixels less the label's 15 hold two words of the three.
+    m_world->hud().challengeChosen = 1;
+    m_world->openChallengeText();
+    const TextBox& description = m_world->boxes().challenge;
+    EXPECT_EQ(page(description), (Lines{u"AAAA AAAA", u"AAAA"}));
+    EXPECT_FALSE(m_world->dialogueOpen()) << "the dialogue's own box is left alone";
+    m_world->freeChallengeText();
+    EXPECT_EQ(description.lines, nullptr);
 }
 
 // Frames whose text box is lower than a line, or missing: every box still comes to its end.
