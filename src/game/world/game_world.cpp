@@ -87,8 +87,9 @@ void GameWorld::start() {
     // The progress record is reset here once the saved game joins, with the activation history.
     m_loading.currentTileset = -1;
     m_loading.currentArea = -1;
-    // The HUD's images and animation players, the boxes' frames and the touch controls (which
-    // turn the touch screen off when their image is absent) are loaded here once the HUD joins.
+    // The HUD's images and animation players and the touch controls (which turn the touch screen
+    // off when their image is absent) are loaded here with the boxes' once the HUD joins.
+    loadBoxAssets();
     // The value zones' two values start at -1 here once the value zones join.
     m_challenge = Challenge{};
     m_camera.reset();
@@ -99,8 +100,8 @@ void GameWorld::start() {
 }
 
 void GameWorld::releaseAll() {
-    // The per-area records, their prop arrays with them, go with the world. The dialogue and
-    // message boxes close here once they join.
+    // The per-area records, their prop arrays with them, go with the world.
+    releaseBoxes();
     if (m_loading.currentTileset >= 0) unloadTileset();
     freeScripts();
     // The loading screen's images and the HUD's images and players are freed here once they
@@ -319,8 +320,9 @@ void GameWorld::drawScene(Painter& painter) {
                                  FADE_VEIL_WHITE);
                 painter.fillRect(0, 0, m_viewWidth, m_viewHeight);
             }
-            // The message boxes, the dialogue box and the soft-key labels draw over the veil here
-            // once the boxes and the HUD join.
+            drawMessageBoxes(painter);
+            drawDialogue(painter);
+            // The soft-key labels draw over the boxes here once the HUD joins.
             break;
         // The loading screen and the ending text draw in their states once the HUD's screens
         // join.
