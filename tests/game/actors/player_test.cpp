@@ -196,6 +196,23 @@ TEST_F(PlayerTest, AHurtBlinksTwoSecondsInWhichNothingHurtsAgain) {
     EXPECT_EQ(p.health(), kHealth - 2) << "after 2000 ms";
 }
 
+TEST_F(PlayerTest, AGrabCostsOneHealthWhenItLetsGoAndTheLastOneKills) {
+    play();
+    Actor& p = player();
+    // A grabbing enemy puts the player in its caught state.
+    p.setState(stateOf(PlayerState::Caught));
+    EXPECT_EQ(p.health(), kHealth) << "the grab costs nothing yet";
+    frame();
+    EXPECT_EQ(p.state(), stateOf(PlayerState::Standing));
+    EXPECT_EQ(p.health(), kHealth - 1);
+    EXPECT_TRUE(p.invulnerability().active);
+    p.invulnerability() = Invulnerability{};
+    p.setHealth(1);
+    p.setState(stateOf(PlayerState::Caught));
+    frame();
+    EXPECT_EQ(p.state(), stateOf(PlayerState::Dying));
+}
+
 TEST_F(PlayerTest, DyingEndsTheGame) {
     play();
     player().setHealth(1);
@@ -308,6 +325,35 @@ TEST_F(PlayerTest, RidingADoublePressDashes84PixelsAndStands) {
     frames(9);
     frame({ACTION_PRESS_LEFT});
     EXPECT_EQ(p.state(), stateOf(PlayerState::Standing));
+}
+
+TEST_F(PlayerTest, RidingFireHoldsTheFirePoseAndThePowerShootsByItself) {
+    play({}, {}, true);
+    Actor& p = player();
+    // Fire held throughout: the pose starts, then holds.
+    frame({ACTION_FIRE});
+    EXPECT_EQ(p.state(), stateOf(PlayerState::Passage)) << "the pose starts";
+    for (std::int32_t i = 0; i < 10 && p.state() == stateOf(PlayerState::Passage); ++i) frame({ACTION_FIRE});
+    EXPECT_EQ(p.state(), stateOf(PlayerState::Attacking));
+    frames(3, {ACTION_FIRE});
+    EXPECT_EQ(p.state(), stateOf(PlayerState::Attacking)) << "held while fire is";
+    frame();
+    EXPECT_EQ(p.state(), stateOf(PlayerState::Lifting)) << "the pose ends";
+    for (std::int32_t i = 0; i < 10 && p.state() == stateOf(PlayerState::Lifting); ++i) frame();
+    EXPECT_EQ(p.state(), stateOf(PlayerState::Standing));
+
+    EXPECT_EQ(p.timer(), 500);
+    p.player().power = true;
+    frame();
+    EXPECT_EQ(p.timer(), 0);
+    frames(8);
+    EXPECT_EQ(p.timer(), 480);
+    frame();
+    EXPECT_EQ(p.timer(), 0) << "the next shot once 500 ms have passed";
+    // Not while blinking.
+    p.invulnerability().active = true;
+    frames(9);
+    EXPECT_EQ(p.timer(), 540);
 }
 
 TEST_F(PlayerTest, APassageScrollsTheViewThenLeavesThePlayerAtItsFarSide) {
