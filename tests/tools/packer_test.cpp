@@ -19,6 +19,8 @@
 #include "pack/writers/area_source.h"
 #include "pack/writers/area_writer.h"
 #include "pack/writers/image_writer.h"
+#include "pack/writers/script_source.h"
+#include "pack/writers/script_writer.h"
 
 namespace {
 
@@ -307,6 +309,23 @@ TEST_F(PackerTest, PacksAnAreaAsItsWriterLaysItOut) {
     EXPECT_EQ(read(539).bytes, pack::areaResource(*area));
 }
 
+// Scripts of area 2: their dialogue shows text 0x111, which the English bank must hold.
+const std::string kScripts =
+    "script 0\n  autostart\n  change_area 1 2 8 8 -1 -1\nscript 4\n  dialogue 0x11\n";
+const std::string kScriptManifest = kManifest + "  - {id: 850, kind: scripts, source: cave.scripts}\n";
+const std::string kScriptTexts = kTexts + "  0x111: Hello\n";
+
+TEST_F(PackerTest, PacksScriptsAsTheirWriterLaysThemOut) {
+    const PackRun run =
+        pack({{"archive.yaml", kScriptManifest}, {"cave.scripts", kScripts}, {"en.yaml", kScriptTexts}});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_TRUE(openArchive(readHostFile(run.output)));
+    EXPECT_EQ(m_archive.entryType(850), TYPE_DATA_BLOB);
+    const std::optional<pack::ScriptSource> source = pack::parseScriptSource(kScripts);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(read(850).bytes, pack::scriptsResource(source->scripts));
+}
+
 TEST_F(PackerTest, RefusesWhatTheProgramCouldNotRead) {
     struct Case {
         const char* what;
@@ -351,6 +370,17 @@ TEST_F(PackerTest, RefusesWhatTheProgramCouldNotRead) {
          {{"archive.yaml", kManifest + "  - {id: 539, kind: area, source: cave.area, tile_set: 2}\n"},
           {"cave.area", "tiles 16 16\nlegend a 9\n"}},
          "cave.area: line 2: tile '9' is not one of the tile set's 9 images"},
+        {"a script text no language holds",
+         {{"archive.yaml", kScriptManifest}, {"cave.scripts", kScripts}},
+         "cave.scripts: line 5: text 0x111 is held by no language"},
+        {"a script text only a bank outside the languages holds",
+         {{"archive.yaml", kScriptManifest},
+          {"cave.scripts", kScripts},
+          {"extra.yaml", "texts:\n  0x111: x\n"}},
+         "text 0x111 is held by no language"},
+        {"a script command short of its arguments",
+         {{"archive.yaml", kScriptManifest}, {"cave.scripts", "script 0\n  move_object 1 2 3\n"}},
+         "cave.scripts: line 2: OP_MOVE_OBJECT takes 4 argument(s), not 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,8 +2,10 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -91,6 +93,29 @@ bool checkIndex(const IndexTable& index, const std::map<std::uint32_t, bool>& te
             error = "the index names bank " + std::to_string(bank) + ", which is not in the archive";
             return false;
         }
+    }
+    return true;
+}
+
+// The texts the scripts show, each with the file that names it.
+struct ScriptTexts {
+    std::map<std::uint32_t, std::vector<std::uint16_t>> bankTexts;  // by text bank
+    std::vector<std::pair<std::string, ScriptTextUse>> uses;
+};
+
+// Every text a script shows is held by one of the languages at least.
+bool checkScriptTexts(const ScriptTexts& texts, const IndexTable& index, std::string& error) {
+    std::set<std::uint16_t> held;
+    for (const IndexLanguage& language : index.languages) {
+        const auto found = texts.bankTexts.find(language.bankId);
+        if (found != texts.bankTexts.end()) held.insert(found->second.begin(), found->second.end());
+    }
+    for (const auto& [file, use] : texts.uses) {
+        if (held.count(use.number) != 0) continue;
+        char number[8];
+        std::snprintf(number, sizeof number, "0x%X", static_cast<unsigned>(use.number));
+        error = file + ": line " + std::to_string(use.line) + ": text " + number + " is held by no language";
+        return false;
     }
     return true;
 }
@@ -188,6 +213,7 @@ bool packEntries(const std::filesystem::path& contentDir, const std::filesystem:
     std::optional<IndexTable> index;
     ImageEntries images;
     SpriteEntries sprites;
+    ScriptTexts scriptTexts;
     for (const YAML::Node& entry : entries) {
         const std::optional<std::uint32_t> id = parseNumber(entry["id"]);
         if (!id) {
@@ -204,8 +230,9 @@ bool packEntries(const std::filesystem::path& contentDir, const std::filesystem:
         }
         std::vector<SideEntry> sideEntries;
         std::optional<SpriteFacts> sprite;
+        TextFacts texts;
         const EntryContext context(contentDir / source.as<std::string>(), error, entry, spanDir, sideEntries,
-                                   &sprite);
+                                   &sprite, &texts);
         if (!std::filesystem::exists(context.path())) {
             manifestContext.fail(entry, label + ": " + context.path().string() + " is missing");
             return false;
@@ -229,6 +256,9 @@ bool packEntries(const std::filesystem::path& contentDir, const std::filesystem:
             }
         }
         if (packed->type == TYPE_RESOURCE_BANK) banks[*id] = packed->isTextBank;
+        if (packed->isTextBank) scriptTexts.bankTexts[*id] = std::move(texts.held);
+        for (const ScriptTextUse& use : texts.shown)
+            scriptTexts.uses.emplace_back(context.path().filename().string(), use);
         if (sprite) sprites[*id] = std::move(*sprite);
         if (packed->index) {
             if (*id != RES_INDEX_TABLE) {
@@ -242,7 +272,8 @@ bool packEntries(const std::filesystem::path& contentDir, const std::filesystem:
         manifestContext.fail("the archive needs its index (an entry of kind index)");
         return false;
     }
-    if (!checkIndex(*index, banks, error) || !checkImages(images, error) || !checkSprites(sprites, error))
+    if (!checkIndex(*index, banks, error) || !checkImages(images, error) || !checkSprites(sprites, error) ||
+        !checkScriptTexts(scriptTexts, *index, error))
         return false;
     archive = writer.build(form);
     return true;

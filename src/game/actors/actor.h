@@ -361,6 +361,10 @@ public:
     // After a fall into the pit of the player's snap zone, beside it on the side it came from.
     void respawnAtSafePoint();
 
+    // The player's inventory (actor_items.cpp): gives up count of item n (0-9); at none left, n
+    // leaves the item list, else it stays in or joins it.
+    void takeItems(std::int32_t item, std::int32_t count);
+
     ActorType type() const { return m_type; }
     void setType(ActorType type) { m_type = type; }
     std::int32_t state() const { return m_state; }

@@ -214,7 +214,7 @@ void Actor::updateStanding() {
         } else {
             // The key zone's script takes the press, and the pointer with it.
             game.clearInput();
-            // GameWorld::triggerScript (m_scriptId) joins with the event scripts.
+            game.triggerScript(m_scriptId);
             m_scriptId = -1;
             tookOver = true;
         }

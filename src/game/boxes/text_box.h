@@ -19,8 +19,8 @@ inline constexpr std::int32_t TEXT_BOX_KIND = 2;
 // A wrapped copy of a text: its characters (0-terminated) and each line's start and length.
 struct LineTable {
     std::unique_ptr<char16_t[]> text;
-    std::vector<std::int16_t> starts;
-    std::vector<std::int16_t> lengths;
+    std::vector<std::int32_t> starts;
+    std::vector<std::int32_t> lengths;
 
     std::int32_t count() const { return static_cast<std::int32_t>(starts.size()); }
 };

@@ -20,11 +20,8 @@ public:
     void follow(const SceneSprite* actor, bool snap, const SceneSprite* player);
     // A fixed target with no followed actor, reached by a snap at the next update.
     void startAt(std::int32_t targetX, std::int32_t targetY);
-    // Moves the fixed target (whole pixels); the bounds still hold it at the next update.
-    void moveTarget(std::int32_t dx, std::int32_t dy) {
-        m_targetX += dx;
-        m_targetY += dy;
-    }
+    // A fixed target with no followed actor, moved toward at the speed or snapped onto.
+    void aimAt(std::int32_t targetX, std::int32_t targetY, bool snap);
     bool arrived() const { return m_x == m_targetX && m_y == m_targetY; }
 
     void setSpeed(std::int32_t pixels) { m_speed = pixels; }

@@ -14,6 +14,7 @@
 #include "game/actors/scene_sprite.h"
 #include "game/boxes/text_box.h"
 #include "game/map/tile_map.h"
+#include "game/scripts/script_runner.h"
 #include "game/world/camera.h"
 #include "game/world/world_input.h"
 #include "graphics/draw/image.h"
@@ -73,6 +74,8 @@ struct Challenge {
     std::int32_t countdownMs = 0;
     std::array<Actor*, MAX_TRACKED_ACTORS> tracked{};
     std::int32_t trackedCount = 0;
+    // What the challenge counts (defeats, shots); a script's start of the challenge zeroes it.
+    std::int32_t count = 0;
 };
 
 // The health gauge's animation player and what drives it, the HUD's two timers and the challenge
@@ -272,7 +275,9 @@ public:
     // Forgets this frame's input bits and the pointer, as when the player starts a script.
     void clearInput();
     // A passage scrolls the view by moving the camera's target (whole pixels).
-    void moveCameraTarget(std::int32_t dx, std::int32_t dy) { m_camera.moveTarget(dx, dy); }
+    void moveCameraTarget(std::int32_t dx, std::int32_t dy) {
+        m_camera.aimAt(m_camera.targetX() + dx, m_camera.targetY() + dy, false);
+    }
 
     // Dialogue and message boxes (game_world_boxes.cpp). Script texts are TEXT_ID_BASE + 0x100 + n.
     void openDialogue(std::int32_t textId);
@@ -300,6 +305,22 @@ public:
     std::int32_t actionGuard() const { return m_boxes.actionGuard; }
     void setActionGuard(std::int32_t frames) { m_boxes.actionGuard = frames; }
     const WorldBoxes& boxes() const { return m_boxes; }
+
+    // Event scripts (scripts/game_world_scripts.cpp).
+    // Frees the loaded scripts and reads the resource's; a resource that is missing or cut short
+    // leaves none loaded.
+    void loadScripts(std::uint32_t resourceId);
+    void freeScripts();
+    // Starts the last script with the id and runs its first command; an unknown id does nothing.
+    void triggerScript(std::int32_t id);
+    // The current script's command, then its advance or end unless it waits.
+    void execScriptCommand();
+    void advanceScript();
+    void endScript();
+    // Every active script's commands until each waits, and their waits' polls.
+    void runScripts(std::int32_t dt);
+    void recordActivation(const Actor& actor);
+    const ScriptRunner& scripts() const { return m_scripts; }
 
     // Areas (game_world_area.cpp).
     // What a script's area change asks: the tile set and area to load, where the player goes and
@@ -346,6 +367,16 @@ private:
     void placeActor(std::int32_t layer, const AreaObject& object, AreaCounts& counts);
     void replayRememberedAnimations();
     void keepLoopSoundGoing();
+    // Scripts (scripts/game_world_scripts.cpp).
+    friend struct ScriptCall;
+    void chooseFirstScripts();
+    // Makes the script current at its first command, active, and runs that command; a script that
+    // follow-ons start again within the frame it was started in waits for the next frame.
+    void startScript(std::int32_t index, bool followOn);
+    void advanceScript(std::int32_t index);
+    void endScript(std::int32_t index);
+    // True when the wait of the script's current command is over.
+    bool pollScript(std::int32_t index, std::int32_t dt);
     // Boxes (game_world_boxes.cpp).
     void loadBoxAssets();
     void releaseBoxes();
@@ -375,4 +406,5 @@ private:
     std::int32_t m_fadeLevel = 0;
     DebugSwitches m_debug;
     WorldBoxes m_boxes;
+    ScriptRunner m_scripts;
 };

@@ -18,6 +18,7 @@
 #include "game/actors/player_state.h"
 #include "game/world/area_fixture.h"
 #include "game/world/game_world.h"
+#include "pack/writers/script_writer.h"
 
 namespace player_test {
 
@@ -84,6 +85,14 @@ protected:
         ASSERT_EQ(m_world->state(), WORLD_STATE_READY);
         ASSERT_NE(m_world->player(), nullptr);
         m_world->setState(WORLD_STATE_PLAYING);
+    }
+
+    // The event scripts of the area the next play loads.
+    void addScripts(const std::vector<pack::ScriptRecord>& scripts) {
+        const std::optional<pack::Bytes> bytes = pack::scriptsResource(scripts);
+        ASSERT_TRUE(bytes.has_value());
+        ASSERT_TRUE(fake::addMemoryBlob(
+            manager(), RES_AREA_SCRIPTS_BASE + static_cast<std::uint32_t>(m_nextArea), *bytes));
     }
 
     // One frame with these actions posted before it.

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "game/actors/player_fixture.h"
+#include "game/scripts/opcodes.h"
+#include "game/scripts/script_runner.h"
 #include "game/sprites/anim_player.h"
 
 namespace player_test {
@@ -110,6 +112,10 @@ TEST_F(PlayerTest, NoAttackWithoutTheFirstWeaponNorWhileABoxGuardsTheAction) {
 }
 
 TEST_F(PlayerTest, TheActionStartsTheKeyZonesScriptInsteadOfAnAttack) {
+    pack::ScriptRecord offered;
+    offered.id = 4;
+    offered.commands = {{OP_SET_VAR_A, {7}, std::nullopt}};
+    addScripts({offered});
     play();
     Actor& p = player();
     p.player().abilities[0] = 1;
@@ -117,7 +123,9 @@ TEST_F(PlayerTest, TheActionStartsTheKeyZonesScriptInsteadOfAnAttack) {
     p.setScriptId(4);
     frame({ACTION_FIRE});
     EXPECT_EQ(p.state(), stateOf(PlayerState::Standing)) << "fire waits while a script is offered";
+    EXPECT_EQ(m_world->scripts().varA, 0);
     frame({ACTION_SELECT});
+    EXPECT_EQ(m_world->scripts().varA, 7);
     EXPECT_EQ(p.scriptId(), -1);
     EXPECT_EQ(p.state(), stateOf(PlayerState::Standing));
 }

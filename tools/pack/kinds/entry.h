@@ -15,6 +15,7 @@
 
 #include "pack/writers/bytes.h"
 #include "pack/writers/index_writer.h"
+#include "pack/writers/script_source.h"
 
 namespace pack {
 
@@ -38,6 +39,13 @@ struct PackedEntry {
 
 using PackResult = std::optional<PackedEntry>;
 
+// A text bank's text numbers and the texts a scripts entry shows, for the check that a language
+// holds every text shown.
+struct TextFacts {
+    std::vector<std::uint16_t> held;
+    std::vector<ScriptTextUse> shown;
+};
+
 // An entry that a source packs beside its own, under an id its manifest entry names.
 struct SideEntry {
     std::uint32_t id = 0;
@@ -52,13 +60,14 @@ public:
     EntryContext(std::filesystem::path path, std::string& error) : m_path(std::move(path)), m_error(error) {}
     EntryContext(std::filesystem::path path, std::string& error, YAML::Node entry,
                  std::filesystem::path spanDir, std::vector<SideEntry>& sideEntries,
-                 std::optional<SpriteFacts>* sprite = nullptr)
+                 std::optional<SpriteFacts>* sprite = nullptr, TextFacts* texts = nullptr)
         : m_path(std::move(path)),
           m_error(error),
           m_entry(std::move(entry)),
           m_spanDir(std::move(spanDir)),
           m_sideEntries(&sideEntries),
-          m_sprite(sprite) {}
+          m_sprite(sprite),
+          m_texts(texts) {}
     const std::filesystem::path& path() const { return m_path; }
     // The entry's own line in the manifest, for kinds that take more than a source.
     const YAML::Node& entry() const { return m_entry; }
@@ -71,6 +80,10 @@ public:
     // What a sprite kind packed, for the archive-wide sprite check.
     void noteSprite(SpriteFacts facts) const {
         if (m_sprite != nullptr) *m_sprite = std::move(facts);
+    }
+    // The texts a bank holds or a script shows, for the archive-wide text check.
+    void noteTexts(TextFacts facts) const {
+        if (m_texts != nullptr) *m_texts = std::move(facts);
     }
     std::nullopt_t fail(const std::string& why) const {
         m_error = m_path.filename().string() + ": " + why;
@@ -87,6 +100,7 @@ private:
     std::filesystem::path m_spanDir;
     std::vector<SideEntry>* m_sideEntries = nullptr;
     std::optional<SpriteFacts>* m_sprite = nullptr;
+    TextFacts* m_texts = nullptr;
 };
 
 // The whole file; nothing when it cannot be read.

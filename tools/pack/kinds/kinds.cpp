@@ -17,6 +17,7 @@ constexpr Kind kKinds[] = {
     {"index", packIndex},
     {"png", packPng},
     {"properties", packProperties},
+    {"scripts", packScripts},
     {"span_program", packSpanProgram},
     {"span_set", packSpanSet},
     {"sprite_bank", packSpriteBank},

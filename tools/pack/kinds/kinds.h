@@ -19,6 +19,7 @@ PackResult packImage(const EntryContext& context);
 PackResult packIndex(const EntryContext& context);
 PackResult packPng(const EntryContext& context);
 PackResult packProperties(const EntryContext& context);
+PackResult packScripts(const EntryContext& context);
 PackResult packSpanProgram(const EntryContext& context);
 PackResult packSpanSet(const EntryContext& context);
 PackResult packSpriteBank(const EntryContext& context);

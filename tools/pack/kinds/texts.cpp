@@ -25,16 +25,19 @@ PackResult packTexts(const EntryContext& context) {
     const YAML::Node texts = root["texts"];
     if (!texts || !texts.IsMap()) return context.fail("'texts' must map text numbers to texts");
     std::vector<TextItem> items;
+    std::vector<std::uint16_t> numbers;
     for (const auto& pair : texts) {
         const std::optional<std::uint32_t> number = parseNumber(pair.first);
         if (!number || *number > RES_ID_INDEX_MASK)
             return context.fail(pair.first, "a text number is 0 to 0x7FFF");
         if (!pair.second.IsScalar()) return context.fail(pair.second, "a text is a string");
         items.push_back(TextItem{static_cast<std::uint16_t>(*number), pair.second.Scalar(), encoding});
+        numbers.push_back(static_cast<std::uint16_t>(*number));
     }
     std::string why;
     std::optional<Bytes> bytes = languageBank(items, &why);
     if (!bytes) return context.fail(why);
+    context.noteTexts(TextFacts{std::move(numbers), {}});
     return PackedEntry{TYPE_RESOURCE_BANK, std::move(*bytes), true, std::nullopt};
 }
 

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdlib>
-#include <limits>
 #include <map>
 #include <span>
 #include <vector>
@@ -13,13 +10,11 @@
 #include "game/map/tile_map.h"
 #include "game/world/game_world.h"
 #include "graphics/draw/image.h"
+#include "pack/writers/source_lines.h"
 
 namespace pack {
 
 namespace {
-
-constexpr std::string_view kBlanks = "\t\n\f\r ";
-constexpr char kComment = '#';
 
 // The world takes the collision layer and the sprite layer that holds the shots by their numbers.
 constexpr std::size_t kCollisionLayer = AREA_COLLISION_LAYER;
@@ -203,79 +198,13 @@ constexpr NamedValue kTransforms[] = {
     {"rot270", TRANSFORM_ROT270}, {"mirror_rot90", TRANSFORM_MIRROR_ROT90},
 };
 
-// ---- lines and words ----
-
-struct Line {
-    std::size_t number = 0;
-    std::string_view text;                // without the blanks around it
-    std::vector<std::string_view> words;  // up to a comment
-};
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-std::vector<std::string_view> wordsOf(std::string_view text) {
-    std::vector<std::string_view> words;
-    std::size_t at = 0;
-    while ((at = text.find_first_not_of(kBlanks, at)) != std::string_view::npos) {
-        const std::size_t end = std::min(text.find_first_of(kBlanks, at), text.size());
-        const std::string_view word = text.substr(at, end - at);
-        if (word.front() == kComment) break;
-        words.push_back(word);
-        at = end;
-    }
-    return words;
-}
-
-std::vector<Line> linesOf(std::string_view text) {
-    std::vector<Line> lines;
-    std::size_t number = 0;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        const std::string_view body = trimmed(text.substr(at, end - at));
-        lines.push_back({++number, body, wordsOf(body)});
-        at = end + 1;
-    }
-    return lines;
-}
-
-// A whole word as a number: decimal, or hexadecimal after 0x, either with a leading '-'.
-std::optional<long long> integer(std::string_view word) {
-    const std::string text(word);
-    const std::size_t digits = text.front() == '-' ? 1 : 0;
-    const bool hex = text.compare(digits, 2, "0x") == 0 || text.compare(digits, 2, "0X") == 0;
-    if (text.size() == digits || text[digits] == '+' || text[digits] == '-') return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(text.c_str(), &end, hex ? 16 : 10);
-    if (end != text.c_str() + text.size() || errno != 0) return std::nullopt;
-    return value;
-}
-
-template <typename T>
-std::optional<T> ranged(std::string_view word, long long low = std::numeric_limits<T>::min(),
-                        long long high = std::numeric_limits<T>::max()) {
-    const std::optional<long long> value = integer(word);
-    if (!value || *value < low || *value > high) return std::nullopt;
-    return static_cast<T>(*value);
-}
+using Line = SourceLine;
 
 std::optional<std::int16_t> named(std::span<const NamedValue> table, std::string_view word) {
     for (const NamedValue& row : table) {
         if (row.name == word) return row.value;
     }
     return std::nullopt;
-}
-
-std::string quoted(std::string_view word) {
-    std::string text(1, '\'');
-    text.append(word);
-    text.push_back('\'');
-    return text;
 }
 
 // ---- the reader ----
@@ -330,16 +259,16 @@ bool AreaReader::openLayer(const Line& line) {
         return refuse(line.number, "layer 3 is the sprite layer that takes the shots");
     if (line.words.size() != 3) return refuse(line.number, quoted(kind) + " takes a width and a height");
     if (kind == "sprites") {
-        const std::optional<std::int16_t> width = ranged<std::int16_t>(line.words[1], 1);
-        const std::optional<std::int16_t> height = ranged<std::int16_t>(line.words[2], 1);
+        const std::optional<std::int16_t> width = sourceNumber<std::int16_t>(line.words[1], 1);
+        const std::optional<std::int16_t> height = sourceNumber<std::int16_t>(line.words[2], 1);
         if (!width || !height) return refuse(line.number, "a sprite layer is 1 to 32767 pixels each way");
         m_area.layers.emplace_back(AreaSpriteLayer{*width, *height, {}});
         return true;
     }
     const std::optional<std::uint8_t> width =
-        ranged<std::uint8_t>(line.words[1], MIN_TILE_SIZE, MAX_TILE_SIZE);
+        sourceNumber<std::uint8_t>(line.words[1], MIN_TILE_SIZE, MAX_TILE_SIZE);
     const std::optional<std::uint8_t> height =
-        ranged<std::uint8_t>(line.words[2], MIN_TILE_SIZE, MAX_TILE_SIZE);
+        sourceNumber<std::uint8_t>(line.words[2], MIN_TILE_SIZE, MAX_TILE_SIZE);
     if (!width || !height) return refuse(line.number, "tiles are 1 to 127 pixels each way");
     AreaTileLayer layer;
     layer.tileWidth = *width;
@@ -361,7 +290,8 @@ bool AreaReader::legendLine(const Line& line, TileLegend& legend) const {
         if (!value) return refuse(line.number, "no collision value is named " + quoted(line.words[2]));
         cell = *value;
     } else if (line.words[2] != "empty") {
-        const std::optional<std::uint16_t> tile = ranged<std::uint16_t>(line.words[2], 0, TILE_INDEX_MASK);
+        const std::optional<std::uint16_t> tile =
+            sourceNumber<std::uint16_t>(line.words[2], 0, TILE_INDEX_MASK);
         if (!tile || *tile >= m_tileImages) {
             return refuse(line.number, "tile " + quoted(line.words[2]) + " is not one of the tile set's " +
                                            std::to_string(m_tileImages) + " images");
@@ -370,7 +300,7 @@ bool AreaReader::legendLine(const Line& line, TileLegend& legend) const {
         if (line.words.size() == 4) {
             transform = named(kTransforms, line.words[3]);
             if (!transform)
-                transform = ranged<std::int16_t>(line.words[3], TRANSFORM_NONE, TRANSFORM_MIRROR_ROT90);
+                transform = sourceNumber<std::int16_t>(line.words[3], TRANSFORM_NONE, TRANSFORM_MIRROR_ROT90);
             if (!transform) return refuse(line.number, "no transform is named " + quoted(line.words[3]));
         }
         cell = areaTileCell(*tile, static_cast<std::uint8_t>(*transform));
@@ -388,7 +318,7 @@ bool AreaReader::grid(const std::vector<Line>& lines, std::size_t& at, const Til
     std::size_t rows = 0;
     for (++at; at < lines.size() && !lines[at].text.empty(); ++at) {
         const Line& line = lines[at];
-        if (line.text.front() == kComment) continue;
+        if (line.text.front() == SOURCE_COMMENT) continue;
         if (rows == kMaxGridSide) return refuse(line.number, "a grid has at most 255 rows");
         if (rows == 0) {
             if (line.text.size() > kMaxGridSide) return refuse(line.number, "a grid has at most 255 columns");
@@ -423,16 +353,16 @@ bool AreaReader::objectField(const Line& line, std::string_view typeName, AreaOb
         if (hasSprite) return refuse(line.number, "the object's sprite is given twice");
         const std::size_t count = line.words.size();
         const std::optional<std::int8_t> group =
-            count >= 3 ? ranged<std::int8_t>(line.words[1], 0) : std::nullopt;
+            count >= 3 ? sourceNumber<std::int8_t>(line.words[1], 0) : std::nullopt;
         const std::optional<std::int8_t> animation =
-            count >= 3 ? ranged<std::int8_t>(line.words[2], 0) : std::nullopt;
+            count >= 3 ? sourceNumber<std::int8_t>(line.words[2], 0) : std::nullopt;
         const std::optional<std::int8_t> variant =
-            count >= 4 ? ranged<std::int8_t>(line.words[3], 0) : std::optional<std::int8_t>(0);
+            count >= 4 ? sourceNumber<std::int8_t>(line.words[3], 0) : std::optional<std::int8_t>(0);
         std::optional<std::int16_t> transform = TRANSFORM_NONE;
         if (count == 5) {
             transform = named(kTransforms, line.words[4]);
             if (!transform)
-                transform = ranged<std::int16_t>(line.words[4], TRANSFORM_NONE, TRANSFORM_MIRROR_ROT90);
+                transform = sourceNumber<std::int16_t>(line.words[4], TRANSFORM_NONE, TRANSFORM_MIRROR_ROT90);
         }
         if (count < 3 || count > 5 || !group || !animation || !variant || !transform) {
             return refuse(line.number,
@@ -450,7 +380,7 @@ bool AreaReader::objectField(const Line& line, std::string_view typeName, AreaOb
     if (line.words.size() != 2) return refuse(line.number, quoted(field) + " takes one value");
     const std::string_view value = line.words[1];
     if (field == "id") {
-        const std::optional<std::int16_t> id = ranged<std::int16_t>(value);
+        const std::optional<std::int16_t> id = sourceNumber<std::int16_t>(value);
         if (!id) return refuse(line.number, "an id is a 16-bit value");
         object.id = *id;
     } else if (field == "facing") {
@@ -461,7 +391,7 @@ bool AreaReader::objectField(const Line& line, std::string_view typeName, AreaOb
         if (object.facing < 0) return refuse(line.number, "an actor faces up, down, left or right");
     } else if (field == "subtype") {
         if (object.type != ACTOR_ENEMY) return refuse(line.number, "only an enemy has a subtype");
-        const std::optional<std::int16_t> subtype = ranged<std::int16_t>(value, 0, kEnemySubtypes - 1);
+        const std::optional<std::int16_t> subtype = sourceNumber<std::int16_t>(value, 0, kEnemySubtypes - 1);
         if (!subtype) return refuse(line.number, "an enemy's subtype is 0 to 7");
         object.subtype = *subtype;
     } else {
@@ -495,7 +425,7 @@ bool AreaReader::params(const Line& opening, std::span<const Line* const> given,
                           quoted(field.name) + " takes " + std::to_string(field.values) + " value(s)");
         }
         for (std::size_t k = 1; k < line.words.size(); ++k) {
-            const std::optional<std::int16_t> value = ranged<std::int16_t>(line.words[k]);
+            const std::optional<std::int16_t> value = sourceNumber<std::int16_t>(line.words[k]);
             if (!value) return refuse(line.number, quoted(line.words[k]) + " is outside -32768 to 32767");
             object.params.push_back(*value);
         }
@@ -523,7 +453,7 @@ bool AreaReader::object(const std::vector<Line>& lines, std::size_t& at, AreaSpr
     if (typeName == kSceneSprite) {
         object.type = AREA_SCENE_SPRITE;
     } else {
-        std::optional<std::int16_t> type = ranged<std::int16_t>(typeName, 0, ACTOR_TYPE_COUNT - 1);
+        std::optional<std::int16_t> type = sourceNumber<std::int16_t>(typeName, 0, ACTOR_TYPE_COUNT - 1);
         for (const ActorTypeRow& row : kActorTypes) {
             if (!type && row.name == typeName) type = static_cast<std::int16_t>(row.type);
         }
@@ -543,8 +473,8 @@ bool AreaReader::object(const std::vector<Line>& lines, std::size_t& at, AreaSpr
             m_playerLine = opening.number;
         }
     }
-    const std::optional<std::int16_t> x = ranged<std::int16_t>(opening.words[2]);
-    const std::optional<std::int16_t> y = ranged<std::int16_t>(opening.words[3]);
+    const std::optional<std::int16_t> x = sourceNumber<std::int16_t>(opening.words[2]);
+    const std::optional<std::int16_t> y = sourceNumber<std::int16_t>(opening.words[3]);
     if (!x || !y) return refuse(opening.number, "x and y are 16-bit values");
     object.x = *x;
     object.y = *y;
@@ -580,7 +510,7 @@ bool AreaReader::object(const std::vector<Line>& lines, std::size_t& at, AreaSpr
 }
 
 std::optional<Area> AreaReader::read(std::string_view text) {
-    const std::vector<Line> lines = linesOf(text);
+    const std::vector<Line> lines = sourceLines(text);
     TileLegend legend;
     bool gridDone = false;
     std::size_t at = 0;
