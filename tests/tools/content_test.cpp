@@ -53,6 +53,12 @@ Bytes readHostFile(const std::filesystem::path& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Area 0 as its source draws it.
+std::optional<pack::Area> villageArea(std::string& why) {
+    const Bytes source = readHostFile(kContent / "areas" / "village.area");
+    return pack::parseAreaSource(std::string(source.begin(), source.end()), kTileSet0Count, &why);
+}
+
 struct Language {
     std::uint32_t bank = 0;
     std::string code;
@@ -164,10 +170,8 @@ TEST_F(ContentTest, PackedArchiveHoldsTheIndexTextsAndProperties) {
 TEST_F(ContentTest, VillageIsAreaZeroWithEveryCollisionKindAPlayerAndAGate) {
     const Bytes archive = readHostFile(binaryFolder() / "tessak.big");
     ASSERT_TRUE(openArchive(archive));
-    const Bytes source = readHostFile(kContent / "areas" / "village.area");
     std::string why;
-    const std::optional<pack::Area> area =
-        pack::parseAreaSource(std::string(source.begin(), source.end()), kTileSet0Count, &why);
+    const std::optional<pack::Area> area = villageArea(why);
     ASSERT_TRUE(area) << why;
     EXPECT_EQ(m_archive.entryType(kVillage), TYPE_DATA_BLOB);
     const Bytes packed = read(kVillage).bytes;
@@ -217,9 +221,7 @@ TEST_F(ContentTest, VillageScriptsStartTheVillageAndEveryTriggerNamesAScript) {
     ASSERT_TRUE(source) << why;
     EXPECT_EQ(read(kVillageScripts).bytes, pack::scriptsResource(source->scripts));
 
-    const Bytes areaText = readHostFile(kContent / "areas" / "village.area");
-    const std::optional<pack::Area> area =
-        pack::parseAreaSource(std::string(areaText.begin(), areaText.end()), kTileSet0Count, &why);
+    const std::optional<pack::Area> area = villageArea(why);
     ASSERT_TRUE(area) << why;
     const auto& objects = std::get<pack::AreaSpriteLayer>(area->layers[3]).objects;
     const auto player =
