@@ -348,6 +348,10 @@ public:
     std::uint8_t facingToward(const Actor& other) const;
     std::uint8_t facingTowardPoint(std::int32_t x, std::int32_t y) const;
 
+    // The player's inventory (actor_items.cpp): gives up count of item n (0-9); at none left, n
+    // leaves the item list, else it stays in or joins it.
+    void takeItems(std::int32_t item, std::int32_t count);
+
     ActorType type() const { return m_type; }
     void setType(ActorType type) { m_type = type; }
     std::int32_t state() const { return m_state; }

@@ -42,12 +42,15 @@ bool Actor::runStateEffects(std::int32_t state) {
         case ACTOR_USABLE:
             if (m_held) break;
             // Entering state 0 starts the state-0 script, and state 1 records the activation and
-            // starts the prop's script: both join with the scripts and the progress.
-            if (state == ACTOR_STATE_ACTIVE && m_type == ACTOR_USABLE && m_scriptId > 0 &&
-                m_state0ScriptId <= 0) {
-                // Used up: a socket with a script and nothing to undo it works once.
-                m_held = true;
-            }
+            // starts the prop's script.
+            if (state == ACTOR_STATE_IDLE && m_state0ScriptId > 0 && world() != nullptr)
+                world()->triggerScript(m_state0ScriptId);
+            if (state != ACTOR_STATE_ACTIVE) break;
+            if (world() != nullptr) world()->recordActivation(*this);
+            // Used up: a socket with a script and nothing to undo it works once. Held before its
+            // script runs, so that the script cannot set it going again.
+            if (m_type == ACTOR_USABLE && m_scriptId > 0 && m_state0ScriptId <= 0) m_held = true;
+            if (m_scriptId > 0 && world() != nullptr) world()->triggerScript(m_scriptId);
             break;
         case ACTOR_TOGGLE:
             if (state == TOGGLE_OFF) m_boxes.isSolid = false;

@@ -52,11 +52,15 @@ void Camera::follow(const SceneSprite* actor, bool snap, const SceneSprite* play
 }
 
 void Camera::startAt(std::int32_t targetX, std::int32_t targetY) {
+    aimAt(targetX, targetY, true);
+}
+
+void Camera::aimAt(std::int32_t targetX, std::int32_t targetY, bool snap) {
     m_followed = nullptr;
     m_locked = false;
     m_targetX = targetX;
     m_targetY = targetY;
-    m_snap = true;
+    m_snap = snap;
 }
 
 void Camera::setBounds(std::int32_t minX, std::int32_t minY, std::int32_t maxX, std::int32_t maxY) {

@@ -20,6 +20,8 @@ public:
     void follow(const SceneSprite* actor, bool snap, const SceneSprite* player);
     // A fixed target with no followed actor, reached by a snap at the next update.
     void startAt(std::int32_t targetX, std::int32_t targetY);
+    // A fixed target with no followed actor, moved toward at the speed or snapped onto.
+    void aimAt(std::int32_t targetX, std::int32_t targetY, bool snap);
     bool arrived() const { return m_x == m_targetX && m_y == m_targetY; }
 
     void setSpeed(std::int32_t pixels) { m_speed = pixels; }

@@ -87,22 +87,25 @@ void GameWorld::start() {
     // The progress record is reset here once the saved game joins, with the activation history.
     m_loading.currentTileset = -1;
     m_loading.currentArea = -1;
-    // The HUD's images and animation players, the boxes' frames and the touch controls (which
-    // turn the touch screen off when their image is absent) are loaded here once the HUD joins.
+    // The HUD's images and animation players and the touch controls (which turn the touch screen
+    // off when their image is absent) are loaded here with the boxes' once the HUD joins.
+    loadBoxAssets();
     // The value zones' two values start at -1 here once the value zones join.
     m_challenge = Challenge{};
     m_camera.reset();
-    // The first area's scripts are chosen here, with the level-select cheat and the saved game,
-    // once the scripts join; their autostart script asks for the first area.
     if (!m_records) m_records = std::make_unique<AreaRecords>();
+    m_scripts.objectiveText = FIRST_OBJECTIVE_TEXT;
+    // The autostart script of the first area's scripts asks for the first area.
+    chooseFirstScripts();
 }
 
 void GameWorld::releaseAll() {
-    // The per-area records, their prop arrays with them, go with the world. The dialogue and
-    // message boxes close here once they join.
+    // The per-area records, their prop arrays with them, go with the world.
+    releaseBoxes();
     if (m_loading.currentTileset >= 0) unloadTileset();
-    // The scripts, the loading screen's images and the HUD's images and players are freed here
-    // once they join.
+    freeScripts();
+    // The loading screen's images and the HUD's images and players are freed here once they
+    // join.
     m_hud.healthGauge.reset();
     if (SpriteBank* bank = getSpriteBank()) {
         for (const std::uint8_t group : WORLD_SPRITE_GROUPS) bank->unloadGroup(group, 0);
@@ -202,11 +205,12 @@ void GameWorld::updatePlaying(std::int32_t dt) {
     if ((m_input.flags() & INPUT_BIT_SOFTKEY_RIGHT) != 0) {
         if (SoundEffectPlayer* effects = soundEffects()) effects->stop(true);
     }
+    // A running challenge freezes the scripts until its countdown ends.
     if (m_challenge.running != 0) {
         m_challenge.tick(dt);
+    } else {
+        runScripts(dt);
     }
-    // Without a running challenge the event scripts run here, once they join: a challenge
-    // freezes them until its countdown ends.
     for (Actor* actor : areaActors()) {
         if (actor != nullptr) actor->tick(dt);
     }
@@ -316,8 +320,9 @@ void GameWorld::drawScene(Painter& painter) {
                                  FADE_VEIL_WHITE);
                 painter.fillRect(0, 0, m_viewWidth, m_viewHeight);
             }
-            // The message boxes, the dialogue box and the soft-key labels draw over the veil here
-            // once the boxes and the HUD join.
+            drawMessageBoxes(painter);
+            drawDialogue(painter);
+            // The soft-key labels draw over the boxes here once the HUD joins.
             break;
         // The loading screen and the ending text draw in their states once the HUD's screens
         // join.

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "game/actors/scene_sprite.h"
+#include "game/boxes/text_box.h"
 #include "game/map/tile_map.h"
+#include "game/scripts/script_runner.h"
 #include "game/world/camera.h"
 #include "game/world/world_input.h"
 #include "graphics/draw/image.h"
@@ -72,6 +74,8 @@ struct Challenge {
     std::int32_t countdownMs = 0;
     std::array<Actor*, MAX_TRACKED_ACTORS> tracked{};
     std::int32_t trackedCount = 0;
+    // What the challenge counts (defeats, shots); a script's start of the challenge zeroes it.
+    std::int32_t count = 0;
 };
 
 // The health gauge's animation player and what drives it, the HUD's two timers and the challenge
@@ -92,6 +96,8 @@ struct HudState {
     std::array<std::int32_t, 2> timersMs{};
     bool challengeMenuShown = false;
     std::int32_t challengeMenuOption = 0;
+    // The challenge the menu shows, 0 to 2.
+    std::int32_t challengeChosen = 0;
     // Which of the player's four weapons the HUD shows.
     std::array<std::uint8_t, 4> abilityShown{};
     // 0 none; which hint the HUD draws is the HUD's.
@@ -150,6 +156,27 @@ struct TilesetImages {
     std::vector<std::unique_ptr<Image>> tiles;
     std::vector<Image*> handles;
     std::vector<std::unique_ptr<Image>> hudExtras;
+};
+
+// The dialogue box, the two message boxes and the challenge description, with their frames.
+struct WorldBoxes {
+    static constexpr std::int32_t MESSAGE_BOX_COUNT = 2;
+
+    TextBox dialogue;
+    std::int32_t dialogueTextId = 0;
+    std::unique_ptr<AnimPlayer> dialogueFrame;
+    std::array<TextBox, MESSAGE_BOX_COUNT> messages;
+    std::array<std::unique_ptr<AnimPlayer>, MESSAGE_BOX_COUNT> messageFrames;
+    std::array<std::unique_ptr<AnimPlayer>, MESSAGE_BOX_COUNT> messageStyles;
+    std::int32_t currentMessage = 0;
+    // The challenge menu's description and the popup whose text box it fills.
+    TextBox challenge;
+    std::unique_ptr<AnimPlayer> challengePopup;
+    bool centredLines = false;
+    bool centredPending = false;
+    // Frames the player ignores the action for after it turned a page or closed a box, so that
+    // the same press does not also attack or use.
+    std::int32_t actionGuard = 0;
 };
 
 // The world's debug switches; the player's cheats switch them.
@@ -235,6 +262,49 @@ public:
     // What the player's cheats switch.
     DebugSwitches& debugSwitches() { return m_debug; }
 
+    // Dialogue and message boxes (game_world_boxes.cpp). Script texts are TEXT_ID_BASE + 0x100 + n.
+    void openDialogue(std::int32_t textId);
+    void closeDialogue();
+    // On the action or a tap: a page on, true once past the last page (the caller then closes
+    // the dialogue). The pointer is released either way.
+    bool pageDialogue();
+    bool dialogueOpen() const { return m_boxes.dialogue.open; }
+    void openMessageBox(std::int32_t box, std::int32_t style, std::int32_t textId, std::int32_t extraTextId);
+    void showMessage(std::int32_t box, std::int32_t style, std::int32_t textId);
+    // On the action or a tap: true when the current box shows its last page (it stays open until
+    // closed), else a page on.
+    bool pageMessageBox();
+    void closeMessageBox(std::int32_t box);
+    void freeMessageBoxLines();
+    bool messageBoxOpen(std::int32_t box) const;
+    // The description of the challenge the menu has chosen, wrapped beside its label.
+    void openChallengeText();
+    void freeChallengeText();
+    void drawChallengeText(Painter& painter, std::int32_t x, std::int32_t y, std::int32_t width,
+                           std::int32_t height);
+    void drawDialogue(Painter& painter);
+    void drawMessageBoxes(Painter& painter);
+    // The player skips the action while this is above 0, counting it down once a frame it asks.
+    std::int32_t actionGuard() const { return m_boxes.actionGuard; }
+    void setActionGuard(std::int32_t frames) { m_boxes.actionGuard = frames; }
+    const WorldBoxes& boxes() const { return m_boxes; }
+
+    // Event scripts (scripts/game_world_scripts.cpp).
+    // Frees the loaded scripts and reads the resource's; a resource that is missing or cut short
+    // leaves none loaded.
+    void loadScripts(std::uint32_t resourceId);
+    void freeScripts();
+    // Starts the last script with the id and runs its first command; an unknown id does nothing.
+    void triggerScript(std::int32_t id);
+    // The current script's command, then its advance or end unless it waits.
+    void execScriptCommand();
+    void advanceScript();
+    void endScript();
+    // Every active script's commands until each waits, and their waits' polls.
+    void runScripts(std::int32_t dt);
+    void recordActivation(const Actor& actor);
+    const ScriptRunner& scripts() const { return m_scripts; }
+
     // Areas (game_world_area.cpp).
     // What a script's area change asks: the tile set and area to load, where the player goes and
     // where the camera starts (negative: on the player); the load then runs a step a frame.
@@ -280,6 +350,19 @@ private:
     void placeActor(std::int32_t layer, const AreaObject& object, AreaCounts& counts);
     void replayRememberedAnimations();
     void keepLoopSoundGoing();
+    // Scripts (scripts/game_world_scripts.cpp).
+    friend struct ScriptCall;
+    void chooseFirstScripts();
+    // Makes the script current at its first command, active, and runs that command; a script that
+    // follow-ons start again within the frame it was started in waits for the next frame.
+    void startScript(std::int32_t index, bool followOn);
+    void advanceScript(std::int32_t index);
+    void endScript(std::int32_t index);
+    // True when the wait of the script's current command is over.
+    bool pollScript(std::int32_t index, std::int32_t dt);
+    // Boxes (game_world_boxes.cpp).
+    void loadBoxAssets();
+    void releaseBoxes();
 
     std::int32_t m_viewWidth = 0;
     std::int32_t m_viewHeight = 0;
@@ -305,4 +388,6 @@ private:
     HudState m_hud;
     std::int32_t m_fadeLevel = 0;
     DebugSwitches m_debug;
+    WorldBoxes m_boxes;
+    ScriptRunner m_scripts;
 };

@@ -49,6 +49,9 @@ constexpr std::uint16_t PICTURE_FRAME_ANIMATION = 19;
 constexpr std::uint16_t TRAIL_ANIMATION = 8;
 constexpr std::uint16_t PROJECTILE_ANIMATION = 0;
 
+constexpr std::int16_t FIRST_AREA = 0;
+constexpr std::int32_t LAST_TRACK_VAR_A = 1;
+
 // Scripts know the player by this id, whatever its object record says.
 constexpr std::int32_t PLAYER_ID = 721;
 // The player's resting state while it carries a block.
@@ -120,15 +123,17 @@ void GameWorld::stepLoading(std::int32_t dt) {
             if (m_loading.currentTileset == TILESET_PICTURES) loadGroupNow(GROUP_PICTURE_EXTRAS);
             break;
         case STEP_LOAD_AREA:
-            // A change to the area that is loaded keeps its objects. The loaded scripts are freed
-            // here once the scripts join.
-            if (m_loading.requestedArea != m_loading.currentArea && !loadArea(m_loading.requestedArea)) {
-                failLoading();
-                return;
+            // A change to the area that is loaded keeps its objects.
+            if (m_loading.requestedArea != m_loading.currentArea) {
+                freeScripts();
+                if (!loadArea(m_loading.requestedArea)) {
+                    failLoading();
+                    return;
+                }
             }
             break;
         case STEP_LOAD_SCRIPTS:
-            // The area's scripts are loaded here once the scripts join.
+            loadScripts(RES_AREA_SCRIPTS_BASE + static_cast<std::uint32_t>(m_loading.requestedArea));
             break;
         case STEP_PLACE_PLAYER:
             placePlayerAndCamera();
@@ -163,9 +168,11 @@ void GameWorld::placePlayerAndCamera() {
 
 void GameWorld::finishLoading(std::int32_t dt) {
     setCameraSpeed(CAMERA_START_SPEED);
-    // Area 0 plays the last track once the scripts' variable A is 1; that joins with the scripts.
-    const auto music =
-        static_cast<std::uint32_t>(MUSIC_TRACKS[static_cast<std::size_t>(m_loading.currentTileset)]);
+    // Area 0 plays the last track once the scripts' variable A is 1.
+    const bool lastTrack = m_loading.currentArea == FIRST_AREA && m_scripts.varA == LAST_TRACK_VAR_A;
+    const std::size_t track =
+        lastTrack ? MUSIC_TRACKS.size() - 1 : static_cast<std::size_t>(m_loading.currentTileset);
+    const auto music = static_cast<std::uint32_t>(MUSIC_TRACKS[track]);
     m_loading.music = static_cast<std::int32_t>(music);
     if (AppShell* shell = getAppShell()) {
         if (SoundEffectPlayer* effects = shell->soundEffects()) effects->play(music, true);

@@ -17,6 +17,8 @@ public:
     // labels show.
     void onAction(std::uint32_t action, bool leftLabel, bool rightLabel);
     void add(std::uint32_t bits) { m_flags |= bits; }
+    // Takes the bits out, as when a box has used the press.
+    void remove(std::uint32_t bits) { m_flags &= ~bits; }
     // The end of every update: the bits go, the timer grows.
     void endUpdate(std::int32_t dt);
     void clear() { m_flags = 0; }

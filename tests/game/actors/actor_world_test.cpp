@@ -14,10 +14,10 @@
 #include "game/sprites/sprite_bank.h"
 #include "game/world/area_data.h"
 #include "game/world/game_world.h"
+#include "game/world/world_app_fixture.h"
 #include "graphics/pixels/surface.h"
 #include "pack/writers/area_source.h"
 #include "support/memory_blob.h"
-#include "ui/ui_fixture.h"
 
 namespace {
 
@@ -46,19 +46,11 @@ constexpr std::uint16_t rgb565(std::uint32_t argb) {
     return static_cast<std::uint16_t>((argb >> 8 & 0xF800) | (argb >> 5 & 0x07E0) | (argb >> 3 & 0x001F));
 }
 
-class ActorWorldTest : public ui_test::UiAppTest {
+class ActorWorldTest : public world_test::WorldAppTest {
 protected:
-    void SetUp() override {
-        UiAppTest::SetUp();
-        // As the program's start does.
-        getSpriteBank()->init();
-        m_world = std::make_unique<GameWorld>();
-    }
     void TearDown() override {
         if (DeviceOptions* options = getDeviceOptions()) options->m_cheatsEnabled = false;
-        m_world.reset();
-        getSpriteBank()->unloadAll();
-        UiAppTest::TearDown();
+        WorldAppTest::TearDown();
     }
 
     // Loads the area of these objects besides the player, a step a frame, and starts playing it.
@@ -90,8 +82,6 @@ protected:
         const SurfaceLock lock(*frame());
         return reinterpret_cast<const std::uint16_t*>(lock.pixels() + y * lock.pitch())[x];
     }
-
-    std::unique_ptr<GameWorld> m_world;
 };
 
 TEST_F(ActorWorldTest, AHazardHurtsThePlayerItTouchesOnce) {

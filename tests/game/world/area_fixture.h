@@ -16,6 +16,7 @@
 #include "game/world/area_data.h"
 #include "game/world/area_records.h"
 #include "game/world/game_world.h"
+#include "game/world/world_app_fixture.h"
 #include "pack/writers/area_writer.h"
 #include "support/memory_blob.h"
 #include "ui/ui_fixture.h"
@@ -75,20 +76,8 @@ inline pack::Bytes bytesOf(const pack::Area& area) {
     return pack::areaResource(area).value_or(pack::Bytes{});
 }
 
-class AreaWorldTest : public ui_test::UiAppTest {
+class AreaWorldTest : public world_test::WorldAppTest {
 protected:
-    void SetUp() override {
-        UiAppTest::SetUp();
-        getSpriteBank()->init();
-        m_world = std::make_unique<GameWorld>();
-    }
-
-    void TearDown() override {
-        m_world.reset();
-        getSpriteBank()->unloadAll();
-        UiAppTest::TearDown();
-    }
-
     ResourceManager& manager() { return *m_app->m_resourceManager; }
 
     void addArea(std::int32_t number, const pack::Bytes& bytes) {
@@ -107,8 +96,6 @@ protected:
 
     Actor* actorWithId(std::int32_t id) const { return m_world->findObject(id); }
     AreaRecords& records() { return m_world->areaRecords(); }
-
-    std::unique_ptr<GameWorld> m_world;
 };
 
 }  // namespace area_test
