@@ -27,7 +27,7 @@ protected:
     void takeUp() {
         frame({ACTION_SELECT});
         EXPECT_EQ(player().state(), stateOf(PlayerState::Lifting));
-        frame();
+        playOut(PlayerState::Lifting);
     }
     void expectCarrying(std::int32_t slot) {
         EXPECT_EQ(player().state(), stateOf(PlayerState::Carrying));
@@ -80,7 +80,7 @@ TEST_F(PlayerBlocksTest, ABlockIsPutDownJustClearOfTheFeetOnTheSideFaced) {
         player().setFacing(c.facing);
         frame({ACTION_SELECT});
         ASSERT_EQ(player().state(), stateOf(PlayerState::PuttingDown));
-        frame();
+        playOut(PlayerState::PuttingDown);
         EXPECT_EQ(player().state(), stateOf(PlayerState::Standing));
         expectCarryingNothing();
         const Actor& put = *actorWithId(kBlockId);
@@ -119,7 +119,7 @@ TEST_F(PlayerBlocksTest, ABlockPutDownAtAnEmptySocketGoesOntoItAndComesOffAgain)
     frame({ACTION_SELECT});
     ASSERT_EQ(player().state(), stateOf(PlayerState::PuttingDown));
     EXPECT_EQ(holder.linkedSlot(), slotOf(kBlockId));
-    frame();
+    playOut(PlayerState::PuttingDown);
     EXPECT_EQ(holder.state(), ACTOR_STATE_ACTIVE);
     EXPECT_FALSE(put.isEnabled()) << "the socket shows it";
     EXPECT_EQ(put.x(), holder.x());

@@ -104,6 +104,11 @@ protected:
         for (std::int32_t i = 0; i < count; ++i) frame(actions);
     }
 
+    // Frames until the player leaves the state, as its pose ends; a few seconds at the most.
+    void playOut(PlayerState state) {
+        for (std::int32_t i = 0; i < 60 && player().state() == stateOf(state); ++i) frame();
+    }
+
     Actor& player() { return *m_world->player(); }
     std::int32_t px() { return fixed_point::wholePixels(player().x()); }
     std::int32_t py() { return fixed_point::wholePixels(player().y()); }

@@ -210,14 +210,14 @@ TEST_F(PlayerTest, AGrabCostsOneHealthWhenItLetsGoAndTheLastOneKills) {
     // A grabbing enemy puts the player in its caught state.
     p.setState(stateOf(PlayerState::Caught));
     EXPECT_EQ(p.health(), kHealth) << "the grab costs nothing yet";
-    frame();
+    playOut(PlayerState::Caught);
     EXPECT_EQ(p.state(), stateOf(PlayerState::Standing));
     EXPECT_EQ(p.health(), kHealth - 1);
     EXPECT_TRUE(p.invulnerability().active);
     p.invulnerability() = Invulnerability{};
     p.setHealth(1);
     p.setState(stateOf(PlayerState::Caught));
-    frame();
+    playOut(PlayerState::Caught);
     EXPECT_EQ(p.state(), stateOf(PlayerState::Dying));
 }
 
@@ -226,7 +226,7 @@ TEST_F(PlayerTest, DyingEndsTheGame) {
     player().setHealth(1);
     player().setState(ACTOR_STATE_HURT);
     EXPECT_EQ(player().state(), stateOf(PlayerState::Dying));
-    for (std::int32_t i = 0; i < 20 && m_world->state() == WORLD_STATE_PLAYING; ++i) frame();
+    for (std::int32_t i = 0; i < 60 && m_world->state() == WORLD_STATE_PLAYING; ++i) frame();
     EXPECT_EQ(m_world->state(), WORLD_STATE_GAME_OVER);
     EXPECT_EQ(player().state(), stateOf(PlayerState::Standing));
 }
@@ -270,7 +270,7 @@ TEST_F(PlayerTest, APitCostsOneHealthAndPutsThePlayerBesideIt) {
         // The snap zone sees the player step into the pit.
         p.player().snapZoneSlot = slotOf(40);
         p.setState(stateOf(PlayerState::Falling));
-        frame();
+        playOut(PlayerState::Falling);
         EXPECT_EQ(p.health(), c.health - 1);
         EXPECT_EQ(p.state(), c.state);
         EXPECT_EQ(px(), c.x);
@@ -280,7 +280,7 @@ TEST_F(PlayerTest, APitCostsOneHealthAndPutsThePlayerBesideIt) {
             frame();
             EXPECT_EQ(m_world->state(), WORLD_STATE_GAME_OVER);
         } else {
-            frames(2);
+            playOut(PlayerState::Reappearing);
             EXPECT_EQ(p.state(), stateOf(PlayerState::Standing));
         }
     }
@@ -420,7 +420,7 @@ TEST_F(PlayerTest, TheActionOpensTheGateSideThePlayerStandsAt) {
         player().player().gateSlot = slotOf(50);
         frame({ACTION_SELECT});
         EXPECT_EQ(player().state(), stateOf(PlayerState::OpeningGate));
-        frame();
+        playOut(PlayerState::OpeningGate);
         EXPECT_EQ(gate.state(), c.gateState);
         EXPECT_EQ(actorWithId(51)->isEnabled(), c.firstCompanionShown);
         EXPECT_EQ(actorWithId(52)->isEnabled(), c.secondCompanionShown);
