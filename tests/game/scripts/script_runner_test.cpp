@@ -264,6 +264,21 @@ TEST_F(ScriptRunnerTest, ACycleOfImmediateScriptsGoesRoundOnceAFrame) {
     }
 }
 
+TEST_F(ScriptRunnerTest, AScriptThatAnActorStartsAgainFromItsOwnCommandStartsOverAtTheNextFrame) {
+    // The prop the script sets going starts the script: once a frame, not without end.
+    play({script(1, {cmd(OP_SET_OBJECT_STATE, {kFirst, ACTOR_STATE_ACTIVE}), cmd(OP_SET_VAR_A, {1})})});
+    first().setType(ACTOR_ANIMATED_PROP);
+    first().setScriptId(1);
+    world().triggerScript(1);
+    EXPECT_TRUE(active(0));
+    EXPECT_TRUE(stateOf(0).deferred);
+    EXPECT_EQ(stateOf(0).commandIndex, 0) << "the first run does not advance the new one";
+    frame();
+    EXPECT_TRUE(stateOf(0).deferred);
+    EXPECT_EQ(varA(), 0);
+    EXPECT_EQ(world().scripts().history[1], kFirst) << "activated once more";
+}
+
 class ScriptAutostartTest : public ScriptWorldTest {
 protected:
     // Area n's scripts: the autostart asks for area n.
