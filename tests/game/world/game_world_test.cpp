@@ -87,7 +87,8 @@ protected:
 };
 
 TEST_F(GameWorldTest, StartsWithoutAnAreaSizedToTheFrame) {
-    EXPECT_EQ(world().state(), WORLD_STATE_NONE);
+    // The archive's autostart script (the village's) has asked for its area, not loaded it yet.
+    EXPECT_EQ(world().state(), WORLD_STATE_LOADING);
     EXPECT_EQ(world().viewWidth(), 240);
     EXPECT_EQ(world().viewHeight(), 320);
     EXPECT_EQ(world().halfViewWidth(), 120);
