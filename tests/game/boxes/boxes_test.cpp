@@ -253,6 +253,16 @@ TEST_F(Boxes, TheBoxesDrawTheirFrameAndPageOverTheScene) {
     EXPECT_EQ(colourAt(shown, right - 2, bottom - 2), shownAs(0x207020));
     EXPECT_EQ(colourAt(shown, right - 3, bottom - 22), shownAs(0x909090));
     EXPECT_EQ(colourAt(shown, right - 34, bottom - 20), shownAs(0xFFFFFF));
+
+    // The heal point's one-pixel 'i' centred on the view, a row below its line's top; box 0 from
+    // the bottom-left corner.
+    m_world->openDialogue(static_cast<std::int32_t>(text(kCentred)));
+    m_world->showMessage(0, 0, static_cast<std::int32_t>(text(kShort)));
+    ASSERT_EQ(m_world->paint(), 1);
+    EXPECT_EQ(colourAt(shown, centreX, quarterY - 7), shownAs(0xFFFFFF));
+    EXPECT_EQ(colourAt(shown, centreX - 40, quarterY - 8), shownAs(0x203070)) << "no longer at the left";
+    EXPECT_EQ(colourAt(shown, 4, bottom - 20), shownAs(0xFFFFFF));
+    EXPECT_EQ(colourAt(shown, 1, bottom - 2), shownAs(0x702020));
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ protected:
 };
 
 TEST_F(GameWorldTest, StartsWithoutAnAreaSizedToTheFrame) {
-    // The first area's autostart script has asked for the village.
+    // The archive's autostart script (the village's) has asked for its area, not loaded it yet.
     EXPECT_EQ(world().state(), WORLD_STATE_LOADING);
     EXPECT_EQ(world().viewWidth(), 240);
     EXPECT_EQ(world().viewHeight(), 320);
