@@ -2,7 +2,7 @@
 // on-screen test, the depth key and drawing.
 #include "game/actors/actor.h"
 
-#include "core/config/device_options.h"
+#include "game/actors/device_switches.h"
 #include "game/actors/fixed_point.h"
 #include "game/map/tile_map.h"
 #include "game/sprites/anim_player.h"
@@ -38,16 +38,6 @@ constexpr std::uint32_t DEBUG_ZONE2_COLOR = 0xFF000000U;
 constexpr std::uint32_t DEBUG_ZONE3_COLOR = 0xFFF0FFFFU;
 constexpr std::uint32_t DEBUG_SIDE_ZONE_COLOR = 0xFFFFFFFFU;
 constexpr std::uint32_t DEBUG_EXTRA_COLOR = 0xFFFF00FFU;
-
-bool cheatsEnabled() {
-    const DeviceOptions* options = getDeviceOptions();
-    return options != nullptr && options->m_cheatsEnabled;
-}
-
-bool touchscreenEnabled() {
-    const DeviceOptions* options = getDeviceOptions();
-    return options != nullptr && options->m_touchscreenEnabled;
-}
 
 }  // namespace
 
@@ -109,10 +99,11 @@ void Actor::tick(std::int32_t ms) {
     updateByType(ms);
 }
 
-void Actor::updateByType(std::int32_t /*ms*/) {
+void Actor::updateByType(std::int32_t ms) {
     Actor* player = world() != nullptr ? world()->player() : nullptr;
     if (cheatsEnabled() && world() != nullptr && world()->debugFreeze()) {
-        // Only the player moves while the world is frozen; its update joins with the player.
+        // Only the player moves while the world is frozen.
+        if (m_type == ACTOR_PLAYER) updatePlayer(ms);
         return;
     }
     if (m_type == ACTOR_USABLE && touchscreenEnabled() && player != nullptr &&
@@ -128,8 +119,11 @@ void Actor::updateByType(std::int32_t /*ms*/) {
         case ACTOR_ONE_SHOT:
             updateOneShot();
             break;
+        case ACTOR_PLAYER:
+            updatePlayer(ms);
+            break;
         default:
-            // The player's, the enemies', the shots' and the other props' behaviour each joins with
+            // The enemies', the shots' and the other props' behaviour each joins with
             // its own issue; types 18, 20, 28, 29 and 30 have none.
             break;
     }

@@ -348,6 +348,19 @@ public:
     std::uint8_t facingToward(const Actor& other) const;
     std::uint8_t facingTowardPoint(std::int32_t x, std::int32_t y) const;
 
+    // The player (player*.cpp): its update once a playing frame, turning the world's input into
+    // its states, and what it does with blocks and sockets.
+    void updatePlayer(std::int32_t dt);
+    // True when a block lying in front of the player was taken up.
+    bool pickUpBlock();
+    // True when a block went onto a socket or came off one.
+    bool useSocket();
+    void putDownBlock();
+    // True when the carried block was put down in front of the player.
+    bool placeBlock();
+    // After a fall into the pit of the player's snap zone, beside it on the side it came from.
+    void respawnAtSafePoint();
+
     // The player's inventory (actor_items.cpp): gives up count of item n (0-9); at none left, n
     // leaves the item list, else it stays in or joins it.
     void takeItems(std::int32_t item, std::int32_t count);
@@ -447,6 +460,28 @@ private:
     // The update of ACTOR_ONE_SHOT and ACTOR_HAZARD; the other types' behaviour is their own file.
     void updateOneShot();
     void updateHazard();
+
+    // The player's parts (player*.cpp).
+    void runPlayerCheats();
+    void moveFrozenPlayer();
+    void updateStanding();
+    void updateAttacking();
+    void updatePassage(std::int32_t dt);
+    void updateGateOpening();
+    // A ride's double press of left or right starts a dash; true when one started.
+    bool startRideDash();
+    // One step of a dash, which ends at the player's range.
+    void dash(bool right);
+    // A step by the speed in the held direction (left, right, up, down first), kept inside the
+    // view by the edge speed; false when no direction is held.
+    bool walkHeld(std::int32_t speed, std::int32_t edgeSpeed);
+    bool mayLeaveView(std::uint8_t facing, std::int32_t edgeSpeed) const;
+    void selectWeapon(std::int32_t weapon);
+    bool ownsWeapon(std::int32_t weapon) const;
+    // One of the weapon's shots, when the projectile pool has room; the timer restarts.
+    void fireWeapon();
+    void restOrCarry();
+    void becomeInvulnerable();
 
     ActorType m_type = ACTOR_PLAYER;
     bool m_held = false;

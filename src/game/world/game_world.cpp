@@ -165,6 +165,11 @@ bool GameWorld::isDoublePress(std::int32_t bit) {
     return m_input.isDoublePress(bit);
 }
 
+void GameWorld::clearInput() {
+    m_input.clear();
+    m_input.releasePointer();
+}
+
 void GameWorld::setSoftkeyLabels(std::int32_t left, std::int32_t right) {
     m_leftLabel = left;
     m_rightLabel = right;

@@ -102,6 +102,8 @@ struct HudState {
     std::array<std::uint8_t, 4> abilityShown{};
     // 0 none; which hint the HUD draws is the HUD's.
     std::int32_t contextHint = 0;
+    // The weapon the touch controls picked, -1 for none.
+    std::int32_t touchWeapon = -1;
 };
 
 // The current area's sprites. The world owns every sprite it made for the area, actors and pool
@@ -183,6 +185,9 @@ struct WorldBoxes {
 struct DebugSwitches {
     bool freeze = false;
     bool showBoxes = false;
+    // Every weapon owned; the player's own abilities wait in the saved copy until it goes off.
+    bool allWeapons = false;
+    std::array<std::uint8_t, 4> savedAbilities{};
 };
 
 class GameWorld : public UiNode {
@@ -233,6 +238,10 @@ public:
     // The area's actors.
     Actor* player() const { return m_player; }
     TileMap& map() { return m_map; }
+    // The area actor in the slot, or null for a slot outside the array.
+    Actor* actorInSlot(std::int32_t slot) const {
+        return slot >= 0 && slot < m_actors.count ? m_actors.slots[static_cast<std::size_t>(slot)] : nullptr;
+    }
     // The first actor of the area's actor array with the id, or null.
     Actor* findObject(std::int32_t id) const;
     std::span<Actor* const> areaActors() const;
@@ -261,6 +270,14 @@ public:
     bool debugShowBoxes() const { return m_debug.showBoxes; }
     // What the player's cheats switch.
     DebugSwitches& debugSwitches() { return m_debug; }
+
+    // What the player asks of the world besides its input (game_world.cpp).
+    // Forgets this frame's input bits and the pointer, as when the player starts a script.
+    void clearInput();
+    // A passage scrolls the view by moving the camera's target (whole pixels).
+    void moveCameraTarget(std::int32_t dx, std::int32_t dy) {
+        m_camera.aimAt(m_camera.targetX() + dx, m_camera.targetY() + dy, false);
+    }
 
     // Dialogue and message boxes (game_world_boxes.cpp). Script texts are TEXT_ID_BASE + 0x100 + n.
     void openDialogue(std::int32_t textId);

@@ -8,6 +8,7 @@
 #include "audio/sound_effect_player.h"
 #include "game/actors/actor.h"
 #include "game/actors/fixed_point.h"
+#include "game/actors/player_state.h"
 #include "game/sprites/anim_player.h"
 #include "game/sprites/sprite_bank.h"
 #include "game/world/area_data.h"
@@ -54,8 +55,6 @@ constexpr std::int32_t LAST_TRACK_VAR_A = 1;
 
 // Scripts know the player by this id, whatever its object record says.
 constexpr std::int32_t PLAYER_ID = 721;
-// The player's resting state while it carries a block.
-constexpr std::int32_t PLAYER_STATE_CARRYING = 8;
 // A checkpoint restored in this state is where the camera starts.
 constexpr std::int32_t CHECKPOINT_STATE_REACHED = 4;
 
@@ -288,7 +287,8 @@ void GameWorld::placeActor(std::int32_t layer, const AreaObject& object, AreaCou
     if (kept != nullptr) {
         actor->setHealth(kept->health());
         actor->setMaxHealth(kept->maxHealth());
-        actor->setState(areaCarriedBlock() != NO_SLOT ? PLAYER_STATE_CARRYING : ACTOR_STATE_IDLE);
+        actor->setState(
+            playerStateValue(areaCarriedBlock() != NO_SLOT ? PlayerState::Carrying : PlayerState::Standing));
     }
     if (isPlayer) {
         m_player = actor;

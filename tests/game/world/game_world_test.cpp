@@ -87,7 +87,7 @@ protected:
 };
 
 TEST_F(GameWorldTest, StartsWithoutAnAreaSizedToTheFrame) {
-    // The archive's autostart script (the village's) has asked for its area, not loaded it yet.
+    // The first area's autostart script has asked for the village.
     EXPECT_EQ(world().state(), WORLD_STATE_LOADING);
     EXPECT_EQ(world().viewWidth(), 240);
     EXPECT_EQ(world().viewHeight(), 320);
