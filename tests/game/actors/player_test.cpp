@@ -149,6 +149,15 @@ TEST_F(PlayerTest, TheWeaponKeyStepsToTheNextWeaponOrBackToTheFirst) {
         frame({ACTION_KEY0});
         EXPECT_EQ(player().kind(), c.selected) << "from " << c.from;
     }
+    // The touch controls' choice, when owned.
+    getDeviceOptions()->m_touchscreenEnabled = true;
+    player().player().abilities = {1, 0, 1, 0};
+    m_world->hud().touchWeapon = 2;
+    frame();
+    EXPECT_EQ(player().kind(), 2);
+    m_world->hud().touchWeapon = 1;
+    frame();
+    EXPECT_EQ(player().kind(), 0);
 }
 
 TEST_F(PlayerTest, TheCheatKeysSwitchOnlyWithTheCheatsEnabled) {
