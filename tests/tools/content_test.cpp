@@ -19,12 +19,16 @@
 #include "core/resources/data_blob.h"
 #include "core/resources/resource_id.h"
 #include "core/resources/typed_resources.h"
+#include "game/actors/actor.h"
+#include "game/scripts/opcodes.h"
 #include "game/world/area_data.h"
 #include "graphics/codecs/image_decoder.h"
 #include "graphics/pixels/surface.h"
 #include "pack/writers/area_source.h"
 #include "pack/writers/area_writer.h"
 #include "pack/writers/image_writer.h"
+#include "pack/writers/script_source.h"
+#include "pack/writers/script_writer.h"
 
 namespace {
 
@@ -36,6 +40,7 @@ constexpr std::uint32_t kTileSet0 = 548;
 constexpr std::uint32_t kTileSet0Count = 36;
 constexpr std::uint32_t kTileSize = 16;
 constexpr std::uint32_t kVillage = 537;
+constexpr std::uint32_t kVillageScripts = 848;
 constexpr std::int16_t kGateSubtype = 5;
 const std::filesystem::path kContent = std::filesystem::path(TESSAK_SOURCE_DIR) / ".." / "content";
 
@@ -46,6 +51,12 @@ std::filesystem::path binaryFolder() {
 Bytes readHostFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Area 0 as its source draws it.
+std::optional<pack::Area> villageArea(std::string& why) {
+    const Bytes source = readHostFile(kContent / "areas" / "village.area");
+    return pack::parseAreaSource(std::string(source.begin(), source.end()), kTileSet0Count, &why);
 }
 
 struct Language {
@@ -159,10 +170,8 @@ TEST_F(ContentTest, PackedArchiveHoldsTheIndexTextsAndProperties) {
 TEST_F(ContentTest, VillageIsAreaZeroWithEveryCollisionKindAPlayerAndAGate) {
     const Bytes archive = readHostFile(binaryFolder() / "tessak.big");
     ASSERT_TRUE(openArchive(archive));
-    const Bytes source = readHostFile(kContent / "areas" / "village.area");
     std::string why;
-    const std::optional<pack::Area> area =
-        pack::parseAreaSource(std::string(source.begin(), source.end()), kTileSet0Count, &why);
+    const std::optional<pack::Area> area = villageArea(why);
     ASSERT_TRUE(area) << why;
     EXPECT_EQ(m_archive.entryType(kVillage), TYPE_DATA_BLOB);
     const Bytes packed = read(kVillage).bytes;
@@ -198,6 +207,46 @@ TEST_F(ContentTest, VillageIsAreaZeroWithEveryCollisionKindAPlayerAndAGate) {
             return o.type != pack::AREA_SCENE_SPRITE && o.id == gate->id + side;
         })) << side;
     }
+}
+
+// The village's scripts: the autostart changes to area 0 on tile set 0 and puts Mira where the area
+// places her, and every trigger of the area starts one of them.
+TEST_F(ContentTest, VillageScriptsStartTheVillageAndEveryTriggerNamesAScript) {
+    const Bytes archive = readHostFile(binaryFolder() / "tessak.big");
+    ASSERT_TRUE(openArchive(archive));
+    const Bytes text = readHostFile(kContent / "areas" / "village.scripts");
+    std::string why;
+    const std::optional<pack::ScriptSource> source =
+        pack::parseScriptSource(std::string(text.begin(), text.end()), &why);
+    ASSERT_TRUE(source) << why;
+    EXPECT_EQ(read(kVillageScripts).bytes, pack::scriptsResource(source->scripts));
+
+    const std::optional<pack::Area> area = villageArea(why);
+    ASSERT_TRUE(area) << why;
+    const auto& objects = std::get<pack::AreaSpriteLayer>(area->layers[3]).objects;
+    const auto player =
+        std::find_if(objects.begin(), objects.end(), [](const auto& o) { return o.type == ACTOR_PLAYER; });
+    ASSERT_NE(player, objects.end());
+
+    const auto& scripts = source->scripts;
+    const auto autostart =
+        std::find_if(scripts.rbegin(), scripts.rend(), [](const auto& s) { return s.autostart; });
+    ASSERT_NE(autostart, scripts.rend());
+    ASSERT_FALSE(autostart->commands.empty());
+    const pack::ScriptCommandRecord& change = autostart->commands[0];
+    EXPECT_EQ(change.opcode, OP_CHANGE_AREA);
+    EXPECT_EQ(change.args, (std::vector<std::int16_t>{0, 0, player->x, player->y, player->x, player->y}));
+
+    int triggers = 0;
+    for (const pack::AreaObject& object : objects) {
+        if (object.type != ACTOR_TRIGGER) continue;
+        ++triggers;
+        const std::int16_t script = object.params.back();
+        EXPECT_TRUE(std::any_of(scripts.begin(), scripts.end(), [&](const auto& s) {
+            return s.id == script;
+        })) << script;
+    }
+    EXPECT_GE(triggers, 1);
 }
 
 }  // namespace

@@ -70,9 +70,11 @@ void GameWorld::startScript(std::int32_t index, bool followOn) {
     state.commandIndex = 0;
     state.status = SCRIPT_READY;
     state.active = true;
+    ++state.starts;
     // A chain of follow-ons that comes back to a script started this frame would never end
-    // within the frame: the script starts over at the next one instead.
-    if (followOn && state.startedFrame == m_scripts.frame) {
+    // within the frame, nor would a command that starts its own script again: the script starts
+    // over at the next frame instead.
+    if ((followOn && state.startedFrame == m_scripts.frame) || state.inCommand) {
         state.deferred = true;
         return;
     }
@@ -97,8 +99,14 @@ void GameWorld::execScriptCommand() {
         return;
     }
     ScriptCall call{*this, *command, state};
-    // The command may start other scripts; what follows is this script's own advance or end.
-    switch (scriptOpcodeHandler(command->opcode).run(call)) {
+    // The command may start other scripts, this one too; what follows is this run's own advance
+    // or end, unless the script has been started again.
+    const std::uint32_t starts = state.starts;
+    state.inCommand = true;
+    const ScriptStep step = scriptOpcodeHandler(command->opcode).run(call);
+    state.inCommand = false;
+    if (state.starts != starts) return;
+    switch (step) {
         case ScriptStep::Advance:
             advanceScript(index);
             break;

@@ -1,9 +1,7 @@
 #include "game/scripts/script_data.h"
 
-#include "core/io/memory_input_stream.h"
-#include "core/resources/resource_manager.h"
-#include "core/resources/typed_resources.h"
-#include "core/runtime/engine.h"
+#include "core/io/input_stream.h"
+#include "game/world/resource_bytes.h"
 
 namespace {
 
@@ -60,19 +58,7 @@ ScriptFault readScripts(InputStream& stream, ScriptSet& out) {
 
 ScriptFault loadScriptData(std::uint32_t resourceId, ScriptSet& out) {
     out = ScriptSet{};
-    Engine* engine = Engine::current();
-    if (engine == nullptr || !engine->m_resourceManager) return ScriptFault::Missing;
-    ResourceManager& manager = *engine->m_resourceManager;
-    Resource* resource = nullptr;
-    manager.acquireById(resourceId, resource);
-    const DataBlob* blob = payloadOf<BlobResource>(resource);
-    ScriptFault fault = ScriptFault::Missing;
-    if (blob != nullptr) {
-        MemoryInputStream stream;
-        stream.attach(blob->data(), blob->size());
-        fault = readScripts(stream, out);
-    }
     // Read once per load: nothing keeps the bytes.
-    if (resource != nullptr) manager.releaseById(resourceId);
-    return fault;
+    return readResourceBytes(resourceId, ScriptFault::Missing,
+                             [&](InputStream& stream) { return readScripts(stream, out); });
 }

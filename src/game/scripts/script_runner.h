@@ -37,6 +37,10 @@ struct ScriptState {
     // off to the next one (a chain of follow-ons that comes back to it).
     std::uint32_t startedFrame = 0;
     bool deferred = false;
+    // Counts the starts, so that a command which started its own script again (through an actor
+    // it set going) leaves the new run alone; set while one of its commands runs.
+    std::uint32_t starts = 0;
+    bool inCommand = false;
 };
 
 struct ScriptRunner {

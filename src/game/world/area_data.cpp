@@ -9,6 +9,7 @@
 #include "core/runtime/engine.h"
 #include "game/actors/actor.h"
 #include "game/world/game_world.h"
+#include "game/world/resource_bytes.h"
 
 namespace {
 
@@ -256,22 +257,8 @@ AreaFault readArea(InputStream& stream, std::int32_t tileImageCount, AreaData& o
 
 AreaFault loadAreaData(std::int32_t area, std::int32_t tileImageCount, AreaData& out) {
     out = AreaData{};
-    Engine* engine = Engine::current();
-    if (area < 0 || area >= MAX_AREAS || engine == nullptr || !engine->m_resourceManager)
-        return AreaFault::Missing;
-    ResourceManager& manager = *engine->m_resourceManager;
-    const std::uint32_t id = RES_AREA_BASE + static_cast<std::uint32_t>(area);
-    Resource* resource = nullptr;
-    manager.acquireById(id, resource);
-    const DataBlob* blob = payloadOf<BlobResource>(resource);
-    AreaFault fault = AreaFault::Missing;
-    if (blob != nullptr) {
-        // An empty blob fails to attach, and its read then ends early.
-        MemoryInputStream stream;
-        stream.attach(blob->data(), blob->size());
-        fault = readArea(stream, tileImageCount, out);
-    }
+    if (area < 0 || area >= MAX_AREAS) return AreaFault::Missing;
     // Read once per load: nothing keeps the bytes.
-    if (resource != nullptr) manager.releaseById(id);
-    return fault;
+    return readResourceBytes(RES_AREA_BASE + static_cast<std::uint32_t>(area), AreaFault::Missing,
+                             [&](InputStream& stream) { return readArea(stream, tileImageCount, out); });
 }

@@ -22,9 +22,10 @@ namespace {
 constexpr std::int32_t kPlayerGroup = 6;
 constexpr std::int32_t kStandDown = 0;
 constexpr std::int32_t kWalkDown = 12;
-// The packed bank's modules: Mira's eight pictures, then her two boxes.
-constexpr std::size_t kBankImageModules = 8;
-constexpr std::size_t kBankRectModules = 2;
+// The packed bank's modules (content/sprites/bank.yaml): its 28 pictures, then Mira's three boxes
+// and the eight rectangles of the box frames.
+constexpr std::size_t kBankImageModules = 28;
+constexpr std::size_t kBankRectModules = 11;
 // A group the archive leaves free, filled by a test.
 constexpr std::int32_t kSpareGroup = 7;
 constexpr std::uint32_t kSpareGroupId = 1500 + kSpareGroup;

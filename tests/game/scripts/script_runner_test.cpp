@@ -12,6 +12,10 @@
 #include "core/runtime/session_state.h"
 #include "game/actors/fixed_point.h"
 #include "game/scripts/script_fixture.h"
+#include "game/sprites/anim_player.h"
+#include "game/world/area_records.h"
+#include "game/world/challenge_table.h"
+#include "ui/app_shell.h"
 
 namespace script_test {
 namespace {
@@ -260,6 +264,21 @@ TEST_F(ScriptRunnerTest, ACycleOfImmediateScriptsGoesRoundOnceAFrame) {
     }
 }
 
+TEST_F(ScriptRunnerTest, AScriptThatAnActorStartsAgainFromItsOwnCommandStartsOverAtTheNextFrame) {
+    // The prop the script sets going starts the script: once a frame, not without end.
+    play({script(1, {cmd(OP_SET_OBJECT_STATE, {kFirst, ACTOR_STATE_ACTIVE}), cmd(OP_SET_VAR_A, {1})})});
+    first().setType(ACTOR_ANIMATED_PROP);
+    first().setScriptId(1);
+    world().triggerScript(1);
+    EXPECT_TRUE(active(0));
+    EXPECT_TRUE(stateOf(0).deferred);
+    EXPECT_EQ(stateOf(0).commandIndex, 0) << "the first run does not advance the new one";
+    frame();
+    EXPECT_TRUE(stateOf(0).deferred);
+    EXPECT_EQ(varA(), 0);
+    EXPECT_EQ(world().scripts().history[1], kFirst) << "activated once more";
+}
+
 class ScriptAutostartTest : public ScriptWorldTest {
 protected:
     // Area n's scripts: the autostart asks for area n.
@@ -296,11 +315,65 @@ TEST_F(ScriptAutostartTest, AGameStartsWithAreaZerosAutostartUnlessTheLevelSelec
     EXPECT_FALSE(getSessionState()->m_continueSavedGame);
 }
 
+TEST_F(ScriptAutostartTest, TheVillagesAutostartLoadsIt) {
+    // The fixture's world started on the packed archive.
+    for (std::int32_t i = 0; i < area_test::kLoadingUpdates && m_world->state() == WORLD_STATE_LOADING; ++i)
+        frame();
+    EXPECT_EQ(m_world->state(), WORLD_STATE_READY);
+    EXPECT_EQ(m_world->currentArea(), 0);
+    ASSERT_NE(m_world->player(), nullptr);
+    EXPECT_EQ(wholePixels(player().x()), 232);
+    EXPECT_EQ(wholePixels(player().y()), 320);
+}
+
 TEST_F(ScriptAutostartTest, WithoutAnAutostartScriptTheWorldWaits) {
     addScripts(0, {script(1, {cmd(OP_CHANGE_AREA, {0, 0, kPlayerX, kPlayerY, -1, -1})})});
     EXPECT_EQ(startedArea(), -1);
     EXPECT_EQ(m_world->state(), WORLD_STATE_NONE);
     EXPECT_TRUE(m_world->scripts().loaded);
+}
+
+}  // namespace
+}  // namespace script_test
+
+namespace script_test {
+namespace {
+
+TEST_F(ScriptRunnerTest, Area2RemembersTheAnimationsItsScriptsGiveItsTwoActorsAndReplaysThem) {
+    constexpr std::int16_t kRemembered = REMEMBERED_ANIMATION_IDS[0];
+    addArea(REMEMBERED_ANIMATION_AREA,
+            area_test::area({area_test::player(kPlayerX, kPlayerY),
+                             area_test::actor(ACTOR_INERT, kFirstX, kFirstY, kRemembered, {}),
+                             area_test::actor(ACTOR_INERT, kSecondX, kSecondY, kFirst, {})}));
+    addScripts(REMEMBERED_ANIMATION_AREA, {script(1, {cmd(OP_SET_ANIMATION, {kRemembered, 3, 1, 0}),
+                                                      cmd(OP_SET_ANIMATION, {kFirst, 2, 1, 0})})});
+    changeTo(REMEMBERED_ANIMATION_AREA);
+    world().setState(WORLD_STATE_PLAYING);
+    world().triggerScript(1);
+    frame();
+    EXPECT_EQ(world().areaRecords().rememberedAnimations[0], 3);
+    EXPECT_EQ(world().areaRecords().rememberedAnimations[1], NO_REMEMBERED_ANIMATION);
+
+    addArea(kArea, scriptArea());
+    changeTo(kArea);
+    changeTo(REMEMBERED_ANIMATION_AREA);
+    EXPECT_EQ(actor(kRemembered).animation()->animation(), 3);
+    EXPECT_NE(actor(kFirst).animation()->animation(), 2);
+}
+
+TEST_F(ScriptRunnerTest, TheVillagePlaysTheLastTrackOnceVariableAIsOne) {
+    play({script(1, {cmd(OP_SET_VAR_A, {1})})});
+    changeTo(0);
+    EXPECT_EQ(getAppShell()->loopSoundId(), static_cast<std::uint32_t>(MUSIC_TRACKS[0]));
+    // The village's own scripts came with it.
+    EXPECT_TRUE(world().scripts().loaded);
+    EXPECT_FALSE(world().scripts().set.scripts.empty());
+
+    changeTo(kArea);
+    world().triggerScript(1);
+    ASSERT_EQ(varA(), 1);
+    changeTo(0);
+    EXPECT_EQ(getAppShell()->loopSoundId(), static_cast<std::uint32_t>(MUSIC_TRACKS[MUSIC_TRACK_COUNT - 1]));
 }
 
 }  // namespace

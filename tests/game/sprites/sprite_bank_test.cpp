@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "core/resources/typed_resources.h"
+#include "game/sprites/anim_player.h"
 #include "game/sprites/sprite_bank.h"
 #include "graphics/draw/painter_fixture.h"
+#include "graphics/text/bitmap_font.h"
+#include "graphics/text/font_registry.h"
 #include "pack/writers/sprite_writer.h"
 
 namespace {
@@ -554,6 +557,43 @@ TEST_F(PackedSpriteBankTest, ThePackedBankLoadsThePlayerOnFoot) {
     }
     bank->unloadGroup(kPlayerOnFoot, 0);
     EXPECT_EQ(bank->group(kPlayerOnFoot), nullptr);
+    delete bank;
+}
+
+// The archive's box frames: the dialogue frame (group 4, animation 0) and both message-box frames
+// (group 19, animations 0 and 1) hold a text area at least one line of font 0 high, and the player
+// on foot has an animation set, three facings, for each of its 17 states.
+TEST_F(PackedSpriteBankTest, TheBoxFramesHoldALineOfTextAndThePlayerEveryState) {
+    constexpr std::int32_t kDialogueGroup = 4;
+    constexpr std::int32_t kMessageGroup = 19;
+    constexpr std::int32_t kTextArea = 2;
+    constexpr std::int32_t kPlayerStates = 17;
+    SpriteBank* bank = getSpriteBank();
+    ASSERT_NE(bank, nullptr);
+    bank->init();
+    const BitmapFont* font = getFontRegistry()->getFont(0);
+    ASSERT_NE(font, nullptr);
+    for (const std::int32_t group : {kDialogueGroup, kMessageGroup, std::int32_t{kPlayerOnFoot}})
+        bank->requestGroup(group, 0);
+    bool ok = false;
+    while (bank->continueLoading(SPRITE_LOAD_BUDGET_MS, ok)) {
+    }
+    ASSERT_TRUE(ok);
+    const std::pair<std::int32_t, std::int32_t> frames[] = {
+        {kDialogueGroup, 0}, {kMessageGroup, 0}, {kMessageGroup, 1}};
+    for (const auto& [group, animation] : frames) {
+        SCOPED_TRACE(group * 100 + animation);
+        AnimPlayer player(group, 0);
+        player.setAnimation(animation, 1, 0);
+        Rect16 box{};
+        ASSERT_NE(player.collisionBox(box, kTextArea), MODULE_NONE);
+        EXPECT_GE(box.h, font->getLineHeight());
+        EXPECT_GT(box.w, 0);
+    }
+    ASSERT_NE(bank->group(kPlayerOnFoot), nullptr);
+    EXPECT_GE(bank->group(kPlayerOnFoot)->animationCount(), 3 * kPlayerStates);
+    for (const std::int32_t group : {kDialogueGroup, kMessageGroup, std::int32_t{kPlayerOnFoot}})
+        bank->unloadGroup(group, 0);
     delete bank;
 }
 

@@ -87,7 +87,8 @@ protected:
 };
 
 TEST_F(GameWorldTest, StartsWithoutAnAreaSizedToTheFrame) {
-    EXPECT_EQ(world().state(), WORLD_STATE_NONE);
+    // The first area's autostart script has asked for the village.
+    EXPECT_EQ(world().state(), WORLD_STATE_LOADING);
     EXPECT_EQ(world().viewWidth(), 240);
     EXPECT_EQ(world().viewHeight(), 320);
     EXPECT_EQ(world().halfViewWidth(), 120);

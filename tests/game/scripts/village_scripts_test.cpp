@@ -1,0 +1,70 @@
+// The village's own scripts, from the packed archive, run through the world with fixed frames: the
+// autostart loads area 0 on tile set 0 with the view on Mira, and the well scene its trigger starts
+// shows Mira's line, pans to the elder's house for the elder's, comes back to her and leaves the
+// elder's call in message box 0.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "core/runtime/event_codes.h"
+#include "game/world/world_app_fixture.h"
+
+namespace {
+
+constexpr std::int32_t kFrameMs = 60;
+constexpr std::int32_t kWellScene = 1;
+// The view centred on Mira at (232, 320), and on the elder's house, held inside the area.
+constexpr std::int32_t kOnMiraX = 232 - 120;
+constexpr std::int32_t kOnMiraY = 320 - 160;
+constexpr std::int32_t kOnHouseX = 240;
+constexpr std::int32_t kOnHouseY = 0;
+
+class VillageScriptsTest : public world_test::WorldAppTest {
+protected:
+    void frame() { m_world->update(kFrameMs); }
+    void press() { m_world->handleEvent(ACTION_SELECT, 0, 0); }
+    // Frames until the condition holds, at most limit of them.
+    template <typename Condition>
+    bool framesUntil(Condition condition, int limit = 200) {
+        for (int k = 0; k < limit && !condition(); ++k) frame();
+        return condition();
+    }
+    // Presses the action a frame at a time until the dialogue closes; how many presses it took.
+    int pageThroughDialogue() {
+        int pages = 0;
+        while (m_world->dialogueOpen() && pages < 10) {
+            press();
+            frame();
+            ++pages;
+        }
+        return pages;
+    }
+};
+
+TEST_F(VillageScriptsTest, TheAutostartLoadsTheVillageAndTheWellSceneRunsToItsMessage) {
+    ASSERT_TRUE(framesUntil([&] { return m_world->state() == WORLD_STATE_READY; }));
+    EXPECT_EQ(m_world->currentArea(), 0);
+    EXPECT_EQ(m_world->currentTileset(), 0);
+    m_world->setState(WORLD_STATE_PLAYING);
+    frame();
+    EXPECT_EQ(m_world->cameraX(), kOnMiraX);
+    EXPECT_EQ(m_world->cameraY(), kOnMiraY);
+
+    m_world->triggerScript(kWellScene);
+    ASSERT_TRUE(m_world->dialogueOpen());
+    EXPECT_GE(pageThroughDialogue(), 1);
+
+    // The pan to the house, then the elder's line over it.
+    ASSERT_TRUE(framesUntil([&] { return m_world->dialogueOpen(); }));
+    EXPECT_EQ(m_world->cameraX(), kOnHouseX);
+    EXPECT_EQ(m_world->cameraY(), kOnHouseY);
+    EXPECT_GE(pageThroughDialogue(), 1);
+
+    // Back on Mira, and the call stays in the corner.
+    ASSERT_TRUE(framesUntil([&] { return m_world->messageBoxOpen(0); }));
+    EXPECT_EQ(m_world->cameraX(), kOnMiraX);
+    EXPECT_EQ(m_world->cameraY(), kOnMiraY);
+    EXPECT_FALSE(m_world->dialogueOpen());
+}
+
+}  // namespace
