@@ -52,6 +52,11 @@ TEST_F(PlayerBlocksTest, ABlockIsTakenUpOnlyWhenThePlayerFacesIt) {
     takeUp();
     expectCarrying(slotOf(kBlockId));
     EXPECT_FALSE(lying.isEnabled());
+    // On a touch screen the HUD hints that the block may be put down.
+    getDeviceOptions()->m_touchscreenEnabled = true;
+    m_world->setContextHint(0);
+    frame();
+    EXPECT_EQ(m_world->contextHint(), 2);
     // Carrying, a direction walks at the carry speed and letting go stands again.
     frames(2, {ACTION_HOLD_RIGHT});
     EXPECT_EQ(player().state(), stateOf(PlayerState::CarryWalking));

@@ -56,8 +56,13 @@ inline std::vector<std::int16_t> playerParams(bool ride = false) {
 
 class PlayerTest : public area_test::AreaWorldTest {
 protected:
+    void SetUp() override {
+        AreaWorldTest::SetUp();
+        m_touchscreen = getDeviceOptions()->m_touchscreenEnabled;
+    }
     void TearDown() override {
-        if (DeviceOptions* options = getDeviceOptions()) options->m_cheatsEnabled = false;
+        getDeviceOptions()->m_cheatsEnabled = false;
+        getDeviceOptions()->m_touchscreenEnabled = m_touchscreen;
         AreaWorldTest::TearDown();
     }
 
@@ -117,6 +122,7 @@ protected:
 
 private:
     std::int32_t m_nextArea = kFirstArea;
+    bool m_touchscreen = false;
 };
 
 }  // namespace player_test

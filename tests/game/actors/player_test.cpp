@@ -149,6 +149,15 @@ TEST_F(PlayerTest, TheWeaponKeyStepsToTheNextWeaponOrBackToTheFirst) {
         frame({ACTION_KEY0});
         EXPECT_EQ(player().kind(), c.selected) << "from " << c.from;
     }
+    // The touch controls' choice, when owned.
+    getDeviceOptions()->m_touchscreenEnabled = true;
+    player().player().abilities = {1, 0, 1, 0};
+    m_world->hud().touchWeapon = 2;
+    frame();
+    EXPECT_EQ(player().kind(), 2);
+    m_world->hud().touchWeapon = 1;
+    frame();
+    EXPECT_EQ(player().kind(), 0);
 }
 
 TEST_F(PlayerTest, TheCheatKeysSwitchOnlyWithTheCheatsEnabled) {
@@ -312,6 +321,19 @@ TEST_F(PlayerTest, SlideFloorCarriesThePlayerOnUntilItEndsOrAWallStopsIt) {
     }
 }
 
+// Against a wall on slide floor the player could never move again: the slide ends there too.
+TEST_F(PlayerTest, ASlideWithABlockThatAWallStopsEndsCarrying) {
+    play({}, {{6, 7, COLLISION_SLIDE}, {7, 7, COLLISION_SLIDE}, {8, 7, COLLISION_WALL}});
+    player().setFacing(FACING_RIGHT);
+    player().setState(stateOf(PlayerState::CarrySliding));
+    frame();
+    EXPECT_EQ(px(), kPlayerX + 12);
+    EXPECT_EQ(player().state(), stateOf(PlayerState::CarrySliding));
+    frame();
+    EXPECT_EQ(px(), kPlayerX + 12);
+    EXPECT_EQ(player().state(), stateOf(PlayerState::Carrying));
+}
+
 TEST_F(PlayerTest, RidingADoublePressDashes84PixelsAndStands) {
     play({}, {}, true);
     Actor& p = player();
@@ -427,6 +449,13 @@ TEST_F(PlayerTest, TheActionOpensTheGateSideThePlayerStandsAt) {
         EXPECT_EQ(player().state(), c.playerState);
         EXPECT_EQ(player().enemy().sideFlags, (std::array<std::uint8_t, 2>{0, 0}));
     }
+    // A gate slot that names no actor leaves nothing to wait for.
+    player().enemy().sideFlags = {1, 0};
+    player().player().gateSlot = 400;
+    frame({ACTION_SELECT});
+    playOut(PlayerState::OpeningGate);
+    EXPECT_EQ(player().state(), stateOf(PlayerState::Standing));
+    EXPECT_EQ(player().player().gateSlot, NO_SLOT);
 }
 
 }  // namespace
