@@ -48,6 +48,11 @@ void GameWorld::chooseFirstScripts() {
         // The saved progress is read back here, and its area's scripts chosen, once the saved
         // game joins.
     }
+    // An area the world has no room for has no scripts, rather than another resource's bytes.
+    if (area < 0 || area >= MAX_AREAS) {
+        freeScripts();
+        return;
+    }
     loadScripts(areaScripts(area));
     if (!m_scripts.loaded || !m_scripts.set.autostartId) return;
     const std::int32_t autostart = m_scripts.findById(*m_scripts.set.autostartId);

@@ -313,6 +313,10 @@ TEST_F(ScriptAutostartTest, AGameStartsWithAreaZerosAutostartUnlessTheLevelSelec
     getSessionState()->m_continueSavedGame = true;
     EXPECT_EQ(startedArea(), 3);
     EXPECT_FALSE(getSessionState()->m_continueSavedGame);
+    // A level past the areas has no scripts.
+    m_app->m_selectedLevel = MAX_AREAS;
+    EXPECT_EQ(startedArea(), -1);
+    EXPECT_FALSE(m_world->scripts().loaded);
 }
 
 TEST_F(ScriptAutostartTest, TheVillagesAutostartLoadsIt) {
