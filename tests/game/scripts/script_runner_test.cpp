@@ -382,3 +382,29 @@ TEST_F(ScriptRunnerTest, TheVillagePlaysTheLastTrackOnceVariableAIsOne) {
 
 }  // namespace
 }  // namespace script_test
+
+namespace script_test {
+namespace {
+
+TEST_F(ScriptRunnerTest, APictureHoldsThePlayerUntilTheActionInTileSet3sAreas) {
+    constexpr std::int32_t kPictureTileset = 3;
+    addArea(kArea, scriptArea());
+    addScripts(kArea, {script(1, {cmd(OP_SHOW_PICTURE, {2}), cmd(OP_SET_VAR_A, {1})})});
+    changeTo(kArea, kPlayerX, kPlayerY, -1, -1, kPictureTileset);
+    ASSERT_EQ(world().state(), WORLD_STATE_READY);
+    world().setState(WORLD_STATE_PLAYING);
+    world().triggerScript(1);
+    EXPECT_TRUE(world().scripts().pictureShown);
+    EXPECT_TRUE(player().isHeld());
+    frames(3);
+    EXPECT_TRUE(world().scripts().pictureShown);
+    press();
+    frame();
+    EXPECT_FALSE(world().scripts().pictureShown);
+    EXPECT_FALSE(player().isHeld());
+    frame();
+    EXPECT_EQ(varA(), 1);
+}
+
+}  // namespace
+}  // namespace script_test
