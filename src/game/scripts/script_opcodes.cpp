@@ -10,6 +10,7 @@
 #include "core/resources/resource_id.h"
 #include "game/actors/actor.h"
 #include "game/actors/fixed_point.h"
+#include "game/actors/player_state.h"
 #include "game/scripts/script_call.h"
 #include "game/sprites/anim_player.h"
 #include "game/sprites/sprite_bank.h"
@@ -24,9 +25,10 @@ namespace {
 // A script's text t is this text number plus t.
 constexpr std::uint32_t SCRIPT_TEXT_BASE = TEXT_ID_BASE + 0x100;
 
-// The player's states the scripts put it in. In the special state a script leaves it alone.
-constexpr std::int32_t PLAYER_STATE_CARRYING = 8;
+// In this state a script leaves the player alone.
 constexpr std::int32_t PLAYER_STATE_SPECIAL = ACTOR_STATE_SCRIPTED;
+constexpr std::int32_t PLAYER_STANDING = playerStateValue(PlayerState::Standing);
+constexpr std::int32_t PLAYER_CARRYING = playerStateValue(PlayerState::Carrying);
 
 // The enemy that a tracked actor's return home leaves where it is.
 constexpr std::int32_t TRACK_KEEPS_PLACE_SUBTYPE = ENEMY_POP_UP;
@@ -56,9 +58,9 @@ void putPlayerAtRest(ScriptCall& call) {
     Actor* player = call.world.player();
     if (player == nullptr || player->state() == PLAYER_STATE_SPECIAL) return;
     if (call.world.areaCarriedBlock() != NO_SLOT) {
-        player->setState(PLAYER_STATE_CARRYING);
-    } else if (player->state() != ACTOR_STATE_IDLE) {
-        player->setState(ACTOR_STATE_IDLE);
+        player->setState(PLAYER_CARRYING);
+    } else if (player->state() != PLAYER_STANDING) {
+        player->setState(PLAYER_STANDING);
     }
 }
 
@@ -190,7 +192,7 @@ void setAnimation(ScriptCall& call, Actor& actor) {
 
 void holdObject(ScriptCall& call, Actor& actor) {
     actor.setHeld(true);
-    if (&actor == call.world.player()) actor.setState(ACTOR_STATE_IDLE);
+    if (&actor == call.world.player()) actor.setState(PLAYER_STANDING);
 }
 
 void releaseObject(ScriptCall& /*call*/, Actor& actor) {
