@@ -90,8 +90,13 @@ void Actor::updatePlayer(std::int32_t dt) {
             }
             break;
         case PlayerState::Lifting:
-            if (animationDone(*this))
-                setState(playerStateValue(m_player.ride ? PlayerState::Standing : PlayerState::Carrying));
+            if (!animationDone(*this)) break;
+            // A lit socket with nothing on it gives nothing to carry: the player rests empty-handed.
+            if (m_player.ride) {
+                setState(playerStateValue(PlayerState::Standing));
+            } else {
+                restOrCarry();
+            }
             break;
         case PlayerState::PuttingDown:
             if (m_player.ride) {
