@@ -291,8 +291,7 @@ void Actor::selectWeapon(std::int32_t weapon) {
 }
 
 void Actor::fireWeapon() {
-    // Actor::fireShot into this free pool slot joins with the projectiles.
-    [[maybe_unused]] const std::int32_t slot = world()->freeProjectileSlot();
+    // Actor::fireShot into a free projectile slot joins with the projectiles.
     m_timer = 0;
 }
 
