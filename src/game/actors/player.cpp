@@ -90,8 +90,13 @@ void Actor::updatePlayer(std::int32_t dt) {
             }
             break;
         case PlayerState::Lifting:
-            if (animationDone(*this))
-                setState(playerStateValue(m_player.ride ? PlayerState::Standing : PlayerState::Carrying));
+            if (!animationDone(*this)) break;
+            // A lit socket with nothing on it gives nothing to carry: the player rests empty-handed.
+            if (m_player.ride) {
+                setState(playerStateValue(PlayerState::Standing));
+            } else {
+                restOrCarry();
+            }
             break;
         case PlayerState::PuttingDown:
             if (m_player.ride) {
@@ -286,8 +291,7 @@ void Actor::selectWeapon(std::int32_t weapon) {
 }
 
 void Actor::fireWeapon() {
-    // Actor::fireShot into this free pool slot joins with the projectiles.
-    [[maybe_unused]] const std::int32_t slot = world()->freeProjectileSlot();
+    // Actor::fireShot into a free projectile slot joins with the projectiles.
     m_timer = 0;
 }
 

@@ -150,5 +150,18 @@ TEST_F(PlayerBlocksTest, ASocketPlacedHoldingABlockHandsItOverByItsId) {
     EXPECT_EQ(holder.state(), ACTOR_STATE_IDLE);
 }
 
+// A socket lit with nothing on it (by a script or a saved game) still takes the action, but the
+// player, with nothing taken, stands again rather than carrying nothing.
+TEST_F(PlayerBlocksTest, ALitSocketHoldingNothingLeavesThePlayerEmptyHanded) {
+    play({socket(kPlayerX, kPlayerY + 14)});
+    Actor& holder = *actorWithId(kSocketId);
+    holder.setStateValue(ACTOR_STATE_ACTIVE);
+    player().setPosition(kPlayerX, kPlayerY + 12);
+    takeUp();
+    EXPECT_EQ(holder.state(), ACTOR_STATE_IDLE);
+    EXPECT_EQ(player().state(), stateOf(PlayerState::Standing));
+    expectCarryingNothing();
+}
+
 }  // namespace
 }  // namespace player_test

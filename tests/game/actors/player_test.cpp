@@ -449,13 +449,16 @@ TEST_F(PlayerTest, TheActionOpensTheGateSideThePlayerStandsAt) {
         EXPECT_EQ(player().state(), c.playerState);
         EXPECT_EQ(player().enemy().sideFlags, (std::array<std::uint8_t, 2>{0, 0}));
     }
-    // A gate slot that names no actor leaves nothing to wait for.
-    player().enemy().sideFlags = {1, 0};
-    player().player().gateSlot = 400;
-    frame({ACTION_SELECT});
-    playOut(PlayerState::OpeningGate);
-    EXPECT_EQ(player().state(), stateOf(PlayerState::Standing));
-    EXPECT_EQ(player().player().gateSlot, NO_SLOT);
+    // A gate slot that names no actor, past the area's actors or none at all, leaves nothing to
+    // wait for.
+    for (const std::int32_t slot : {400, NO_SLOT}) {
+        player().enemy().sideFlags = {1, 0};
+        player().player().gateSlot = slot;
+        frame({ACTION_SELECT});
+        playOut(PlayerState::OpeningGate);
+        EXPECT_EQ(player().state(), stateOf(PlayerState::Standing)) << slot;
+        EXPECT_EQ(player().player().gateSlot, NO_SLOT);
+    }
 }
 
 }  // namespace
