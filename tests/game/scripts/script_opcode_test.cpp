@@ -259,10 +259,14 @@ const OpcodeCase kCases[] = {
          t.frames(3);
          EXPECT_EQ(t.stateOf(0).status, OP_CAMERA_FOLLOW);
      }},
+    // Read as if whole, these would set variable A to 0 and move the actor at once.
     {"AShortCommandDoesNothingAndAdvances",
-     {cmd(OP_SET_VAR_A)},
+     {cmd(OP_SET_VAR_A, {5}), cmd(OP_SET_VAR_A), cmd(OP_MOVE_OBJECT, {kFirst, 30, 40})},
      true,
-     [](ScriptWorldTest& t) { EXPECT_EQ(t.varA(), 0); }},
+     [](ScriptWorldTest& t) {
+         EXPECT_EQ(t.varA(), 5);
+         EXPECT_EQ(fixed_point::wholePixels(t.first().x()), kFirstX);
+     }},
     {"HaltBlocks",
      {cmd(OP_HALT)},
      false,
