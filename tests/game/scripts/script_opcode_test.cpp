@@ -159,6 +159,27 @@ const OpcodeCase kCases[] = {
          ASSERT_EQ(t.world().challenge().trackedCount, 1);
          EXPECT_EQ(t.world().challenge().tracked[0], &t.first());
      }},
+    // A tracked enemy starts over from home at rest, unless it is the kind that pops up in place.
+    {"TrackingAnEnemyReturnsItHome",
+     {cmd(OP_TRACK_OBJECT, {kFirst}), cmd(OP_TRACK_OBJECT, {kSecond})},
+     true,
+     [](ScriptWorldTest& t) {
+         EXPECT_EQ(fixed_point::wholePixels(t.first().x()), 12);
+         EXPECT_EQ(fixed_point::wholePixels(t.first().y()), 34);
+         EXPECT_EQ(t.first().state(), ACTOR_STATE_IDLE);
+         EXPECT_EQ(fixed_point::wholePixels(t.second().x()), kSecondX);
+         EXPECT_EQ(t.second().state(), ACTOR_STATE_WALKING);
+         EXPECT_EQ(t.world().challenge().trackedCount, 2);
+     },
+     [](ScriptWorldTest& t) {
+         for (Actor* enemy : {&t.first(), &t.second()}) {
+             enemy->setType(ACTOR_ENEMY);
+             enemy->home().x = fixed_point::fromPixels(12);
+             enemy->home().y = fixed_point::fromPixels(34);
+             enemy->setStateValue(ACTOR_STATE_WALKING);
+         }
+         t.second().setSubtype(ENEMY_POP_UP);
+     }},
     {"Variables",
      {cmd(OP_SET_VAR_A, {5}), cmd(OP_END_UNLESS_VAR_A, {5})},
      true,
