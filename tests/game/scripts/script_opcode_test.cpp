@@ -8,6 +8,7 @@
 
 #include "audio/sound_effect_player.h"
 #include "game/actors/fixed_point.h"
+#include "game/actors/player_state.h"
 #include "game/scripts/script_fixture.h"
 #include "game/sprites/anim_player.h"
 #include "game/world/area_records.h"
@@ -215,6 +216,14 @@ const OpcodeCase kCases[] = {
      [](ScriptWorldTest& t) {
          t.player().setStateValue(ACTOR_STATE_WALKING);
          t.player().invulnerability() = {500, true, 100};
+     }},
+    {"APlayerCarryingABlockRestsWithIt",
+     {cmd(OP_SET_STAGE, {80})},
+     true,
+     [](ScriptWorldTest& t) { EXPECT_EQ(t.player().state(), playerStateValue(PlayerState::Carrying)); },
+     [](ScriptWorldTest& t) {
+         t.world().setAreaCarriedBlock(0);
+         t.player().setStateValue(ACTOR_STATE_WALKING);
      }},
     {"APlayerInItsSpecialStateIsLeftThere",
      {cmd(OP_SET_STAGE, {80})},
