@@ -8,6 +8,7 @@
 
 #include "audio/sound_effect_player.h"
 #include "game/actors/fixed_point.h"
+#include "game/actors/player_state.h"
 #include "game/scripts/script_fixture.h"
 #include "game/sprites/anim_player.h"
 #include "game/world/area_records.h"
@@ -159,6 +160,27 @@ const OpcodeCase kCases[] = {
          ASSERT_EQ(t.world().challenge().trackedCount, 1);
          EXPECT_EQ(t.world().challenge().tracked[0], &t.first());
      }},
+    // A tracked enemy starts over from home at rest, unless it is the kind that pops up in place.
+    {"TrackingAnEnemyReturnsItHome",
+     {cmd(OP_TRACK_OBJECT, {kFirst}), cmd(OP_TRACK_OBJECT, {kSecond})},
+     true,
+     [](ScriptWorldTest& t) {
+         EXPECT_EQ(fixed_point::wholePixels(t.first().x()), 12);
+         EXPECT_EQ(fixed_point::wholePixels(t.first().y()), 34);
+         EXPECT_EQ(t.first().state(), ACTOR_STATE_IDLE);
+         EXPECT_EQ(fixed_point::wholePixels(t.second().x()), kSecondX);
+         EXPECT_EQ(t.second().state(), ACTOR_STATE_WALKING);
+         EXPECT_EQ(t.world().challenge().trackedCount, 2);
+     },
+     [](ScriptWorldTest& t) {
+         for (Actor* enemy : {&t.first(), &t.second()}) {
+             enemy->setType(ACTOR_ENEMY);
+             enemy->home().x = fixed_point::fromPixels(12);
+             enemy->home().y = fixed_point::fromPixels(34);
+             enemy->setStateValue(ACTOR_STATE_WALKING);
+         }
+         t.second().setSubtype(ENEMY_POP_UP);
+     }},
     {"Variables",
      {cmd(OP_SET_VAR_A, {5}), cmd(OP_END_UNLESS_VAR_A, {5})},
      true,
@@ -194,6 +216,14 @@ const OpcodeCase kCases[] = {
      [](ScriptWorldTest& t) {
          t.player().setStateValue(ACTOR_STATE_WALKING);
          t.player().invulnerability() = {500, true, 100};
+     }},
+    {"APlayerCarryingABlockRestsWithIt",
+     {cmd(OP_SET_STAGE, {80})},
+     true,
+     [](ScriptWorldTest& t) { EXPECT_EQ(t.player().state(), playerStateValue(PlayerState::Carrying)); },
+     [](ScriptWorldTest& t) {
+         t.world().setAreaCarriedBlock(0);
+         t.player().setStateValue(ACTOR_STATE_WALKING);
      }},
     {"APlayerInItsSpecialStateIsLeftThere",
      {cmd(OP_SET_STAGE, {80})},
@@ -259,10 +289,14 @@ const OpcodeCase kCases[] = {
          t.frames(3);
          EXPECT_EQ(t.stateOf(0).status, OP_CAMERA_FOLLOW);
      }},
+    // Read as if whole, these would set variable A to 0 and move the actor at once.
     {"AShortCommandDoesNothingAndAdvances",
-     {cmd(OP_SET_VAR_A)},
+     {cmd(OP_SET_VAR_A, {5}), cmd(OP_SET_VAR_A), cmd(OP_MOVE_OBJECT, {kFirst, 30, 40})},
      true,
-     [](ScriptWorldTest& t) { EXPECT_EQ(t.varA(), 0); }},
+     [](ScriptWorldTest& t) {
+         EXPECT_EQ(t.varA(), 5);
+         EXPECT_EQ(fixed_point::wholePixels(t.first().x()), kFirstX);
+     }},
     {"HaltBlocks",
      {cmd(OP_HALT)},
      false,

@@ -111,7 +111,8 @@ TEST_F(ScriptRunnerTest, WaitingForDefeatsEnablesTheRewardWhereTheLastSurvivorWa
 
 TEST_F(ScriptRunnerTest, CameraWaitsEndWhenTheCameraArrives) {
     play({script(1, {cmd(OP_CAMERA_SPEED, {10}), cmd(OP_CAMERA_TO, {200, 260, 0}), cmd(OP_SET_VAR_A, {1})}),
-          script(2, {cmd(OP_CAMERA_TO, {kFirstX, kFirstY, 1}), cmd(OP_SET_VAR_B, {1})})});
+          script(2, {cmd(OP_CAMERA_TO, {kFirstX, kFirstY, 1}), cmd(OP_SET_VAR_B, {1})}),
+          script(3, {cmd(OP_CAMERA_FOLLOW, {kSecond, 0}), cmd(OP_SET_VAR_A, {3})})});
     const std::int32_t x = world().cameraX();
     world().triggerScript(1);
     frame();
@@ -125,6 +126,14 @@ TEST_F(ScriptRunnerTest, CameraWaitsEndWhenTheCameraArrives) {
     EXPECT_EQ(world().cameraX(), world().camera().targetX()) << "snapped";
     frames(2);
     EXPECT_EQ(varB(), 1);
+    // Following without a snap waits until the camera has come to the actor.
+    world().triggerScript(3);
+    EXPECT_EQ(world().camera().followed(), &second());
+    frame();
+    EXPECT_EQ(stateOf(2).status, OP_CAMERA_FOLLOW);
+    for (std::int32_t i = 0; i < 100 && varA() != 3; ++i) frame();
+    EXPECT_EQ(varA(), 3);
+    EXPECT_TRUE(world().cameraArrived());
 }
 
 TEST_F(ScriptRunnerTest, DialogueAndMessageBoxesHoldThePlayerUntilPagedThrough) {
