@@ -8,6 +8,7 @@
 
 #include "audio/sound_effect_player.h"
 #include "core/resources/resource_id.h"
+#include "core/runtime/wrapping.h"
 #include "game/actors/actor.h"
 #include "game/actors/fixed_point.h"
 #include "game/actors/player_state.h"
@@ -163,8 +164,12 @@ ScriptStep moveObject(ScriptCall& call) {
 bool moveObjectDone(ScriptCall& call) {
     // The actor ends where its velocity takes it, not snapped onto the target.
     if (Actor* actor = call.actor(0)) {
-        actor->setFixedPosition(actor->x() + call.state.velocityX * call.dt,
-                                actor->y() + call.state.velocityY * call.dt);
+        // A far target in a short time gives a step past 32 bits: positions wrap, as moves do.
+        const auto step = [&call](std::int32_t velocity) {
+            return static_cast<std::int32_t>(std::int64_t{velocity} * call.dt);
+        };
+        actor->setFixedPosition(wrappingAdd(actor->x(), step(call.state.velocityX)),
+                                wrappingAdd(actor->y(), step(call.state.velocityY)));
     }
     return timerDone(call, call.arg(3));
 }

@@ -278,6 +278,11 @@ const OpcodeCase kCases[] = {
          EXPECT_EQ(fixed_point::wholePixels(t.first().y()), 40);
          EXPECT_EQ(t.stateOf(0).status, SCRIPT_READY) << "a wait of 0 ms is over at the first poll";
      }},
+    // Far off in a millisecond: the frame's step is past 32 bits, and wraps as positions do.
+    {"AFarMoveInAMomentEnds",
+     {cmd(OP_MOVE_OBJECT, {kFirst, 30000, 30000, 1})},
+     false,
+     [](ScriptWorldTest& t) { EXPECT_EQ(t.stateOf(0).status, SCRIPT_READY); }},
     {"CameraFollowSnappingGoesOn",
      {cmd(OP_CAMERA_FOLLOW, {kSecond, 1})},
      true,
