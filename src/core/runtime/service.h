@@ -23,6 +23,7 @@ inline constexpr std::uint32_t SERVICE_RANDOM = 0x64780132;
 inline constexpr std::uint32_t SERVICE_FONT_REGISTRY = 0x70990b0e;
 inline constexpr std::uint32_t SERVICE_SAVE_GAME = 0x11737e62;
 inline constexpr std::uint32_t SERVICE_PREFS = 0x2f998c85;
+inline constexpr std::uint32_t SERVICE_HIGH_SCORE_TABLE = 0x5513f41d;
 inline constexpr std::uint32_t SERVICE_SESSION_STATE = 0x17b126f6;
 inline constexpr std::uint32_t SERVICE_RESOURCE_HANDLER_FACTORY = 0x7451aa08;
 inline constexpr std::uint32_t SERVICE_SPRITE_BANK = 0x272be9b5;
