@@ -14,6 +14,7 @@
 #include "core/runtime/event.h"
 #include "core/runtime/event_codes.h"
 #include "core/runtime/frame_clock.h"
+#include "game/saves/high_score_table.h"
 #include "game/sprites/sprite_bank.h"
 #include "graphics/display/graphics_service.h"
 
@@ -71,6 +72,8 @@ std::int32_t GameApp::onEvent(std::uint32_t code, std::int32_t a, [[maybe_unused
         case EVENT_START:
             if (Device* device = getDevice()) device->setTickPeriod(m_deviceOptions.m_tickDelay);
             loadProperties();
+            // The scores of earlier runs; a missing or damaged "hs.dat" leaves the table empty.
+            if (HighScoreTable* scores = getHighScoreTable()) scores->load();
             // Loading the settings and the saved game, and choosing the language from the settings,
             // come here when their services join.
             if (m_resourceManager) {

@@ -16,6 +16,7 @@
 #include "core/runtime/frame_clock.h"
 #include "core/runtime/service.h"
 #include "core/runtime/session_state.h"
+#include "game/saves/high_score_table.h"
 #include "game/sprites/sprite_bank.h"
 #include "host/mobile_application.h"
 #include "platform/virtual_keys.h"
@@ -113,6 +114,21 @@ TEST(GameAppFiles, TheFilesBesideTheProgramAreRead) {
     game->handleEvent(EVENT_START, 0, 0);
     EXPECT_EQ(host.m_tickPeriodMs, 75);
     EXPECT_TRUE(getPropertiesService()->m_table.getBool(PROPERTY_TEST_LOCALISATION));
+    game->shutdown();
+}
+
+TEST(GameAppFiles, TheStartReadsTheHighScoresOfTheLastRun) {
+    FakePlatform platform;
+    putArchive(platform);
+    std::unique_ptr<GameApp> game = createGameApp();
+    ASSERT_TRUE(game->init());
+    ASSERT_EQ(getHighScoreTable()->insert(u"Mira", 0, 1200), 1);
+    delete getHighScoreTable();
+    EXPECT_EQ(getHighScoreTable()->score(0), 0) << "a new table starts empty";
+    delete getHighScoreTable();
+    game->handleEvent(EVENT_START, 0, 0);
+    EXPECT_EQ(getHighScoreTable()->score(0), 1200);
+    EXPECT_EQ(std::u16string(getHighScoreTable()->name(0)), u"Mira");
     game->shutdown();
 }
 
