@@ -4,45 +4,28 @@
 
 #include "core/io/crc32.h"
 #include "core/io/file_system.h"
+#include "core/io/memory_input_stream.h"
+#include "core/io/output_stream.h"
 
 namespace {
 
-// "hs.dat": the CRC of the rest, the current name, the entries' names, the entries' scores; every
-// value little-endian.
-constexpr std::size_t kCrcOffset = 0;
-constexpr std::size_t kCurrentNameOffset = 4;
-constexpr std::size_t kNamesOffset = 16;
-constexpr std::size_t kScoresOffset = 76;
-constexpr std::size_t kNameBytes = HIGH_SCORE_NAME_UNITS * 2;
-constexpr std::size_t kChecked = kCurrentNameOffset;
-constexpr unsigned kByteBits = 8;
-constexpr std::uint32_t kByteMask = 0xff;
+// "hs.dat", little-endian: the CRC-32 of the rest, then the current name, the entries' names
+// (six UTF-16 units each) and the entries' scores (i32 each).
+constexpr std::uint32_t kChecked = 4;
 constexpr std::int32_t kTableCount = 1;
-static_assert(kScoresOffset + HIGH_SCORE_ENTRY_COUNT * 4 == HIGH_SCORE_FILE_SIZE);
+static_assert(kChecked + (1 + HIGH_SCORE_ENTRY_COUNT) * HIGH_SCORE_NAME_UNITS * 2 +
+                  HIGH_SCORE_ENTRY_COUNT * 4 ==
+              HIGH_SCORE_FILE_SIZE);
 
-void putU32(std::uint8_t* at, std::uint32_t value) {
-    for (std::size_t i = 0; i < 4; ++i)
-        at[i] = static_cast<std::uint8_t>((value >> (i * kByteBits)) & kByteMask);
-}
-
-std::uint32_t getU32(const std::uint8_t* at) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(at[i]) << (i * kByteBits);
-    return value;
-}
-
-void putName(std::uint8_t* at, const HighScoreTable::Name& name) {
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        at[i * 2] = static_cast<std::uint8_t>(name[i] & kByteMask);
-        at[i * 2 + 1] = static_cast<std::uint8_t>(name[i] >> kByteBits);
-    }
+void writeName(OutputStream& out, const HighScoreTable::Name& name) {
+    for (const char16_t unit : name) out.writeU16(unit);
 }
 
 // A stored name always ends within its units, whatever the file held.
-HighScoreTable::Name getName(const std::uint8_t* at) {
+HighScoreTable::Name readName(InputStream& in) {
     HighScoreTable::Name name{};
-    for (std::size_t i = 0; i + 1 < name.size(); ++i)
-        name[i] = static_cast<char16_t>(at[i * 2] | (at[i * 2 + 1] << kByteBits));
+    for (char16_t& unit : name) unit = in.readU16();
+    name.back() = 0;
     return name;
 }
 
@@ -74,13 +57,13 @@ bool HighScoreTable::load() {
 bool HighScoreTable::read(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < HIGH_SCORE_FILE_SIZE) return false;
     bytes = bytes.first(HIGH_SCORE_FILE_SIZE);
-    if (getU32(bytes.data() + kCrcOffset) != crcOf(bytes.subspan(kChecked))) return false;
-    m_currentName = getName(bytes.data() + kCurrentNameOffset);
-    for (std::size_t i = 0; i < m_scores.size(); ++i) {
-        m_names[i] = getName(bytes.data() + kNamesOffset + i * kNameBytes);
-        m_scores[i] = static_cast<std::int32_t>(getU32(bytes.data() + kScoresOffset + i * 4));
-    }
-    return true;
+    MemoryInputStream in;
+    if (!in.attach(bytes.data(), static_cast<std::uint32_t>(bytes.size()))) return false;
+    if (in.readU32() != crcOf(bytes.subspan(kChecked))) return false;
+    m_currentName = readName(in);
+    for (Name& name : m_names) name = readName(in);
+    for (std::int32_t& score : m_scores) score = static_cast<std::int32_t>(in.readU32());
+    return !in.hasError();
 }
 
 void HighScoreTable::empty() {
@@ -96,12 +79,16 @@ bool HighScoreTable::clear() {
 
 HighScoreTable::FileImage HighScoreTable::image() const {
     FileImage bytes{};
-    putName(bytes.data() + kCurrentNameOffset, m_currentName);
-    for (std::size_t i = 0; i < m_scores.size(); ++i) {
-        putName(bytes.data() + kNamesOffset + i * kNameBytes, m_names[i]);
-        putU32(bytes.data() + kScoresOffset + i * 4, static_cast<std::uint32_t>(m_scores[i]));
-    }
-    putU32(bytes.data() + kCrcOffset, crcOf(std::span<const std::uint8_t>(bytes).subspan(kChecked)));
+    MemoryOutputStream out;
+    out.attach(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    out.writeU32(0);
+    writeName(out, m_currentName);
+    for (const Name& name : m_names) writeName(out, name);
+    for (const std::int32_t score : m_scores) out.writeU32(static_cast<std::uint32_t>(score));
+    // The CRC covers what follows it, so it is written last, in its place at the start.
+    MemoryOutputStream crc;
+    crc.attach(bytes.data(), kChecked);
+    crc.writeU32(crcOf(std::span<const std::uint8_t>(bytes).subspan(kChecked)));
     return bytes;
 }
 
