@@ -122,9 +122,12 @@ void Actor::updateByType(std::int32_t ms) {
         case ACTOR_PLAYER:
             updatePlayer(ms);
             break;
+        case ACTOR_PROJECTILE:
+            updateProjectile(ms);
+            break;
         default:
-            // The enemies', the shots' and the other props' behaviour each joins with
-            // its own issue; types 18, 20, 28, 29 and 30 have none.
+            // The enemies' and the other props' behaviour each joins with its own issue;
+            // types 18, 20, 28, 29 and 30 have none.
             break;
     }
 }
