@@ -77,7 +77,7 @@ void Actor::loadTypeParams(ParamStream& in) {
             m_subtype = world() != nullptr && world()->spawnSubtype() != SUBTYPE_NONE
                             ? world()->spawnSubtype()
                             : in.next();
-            // The subtype's own values join with the enemies.
+            loadEnemyParams(in);
             break;
         case ACTOR_PICKUP:
         case ACTOR_HIDDEN_PICKUP:
