@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <type_traits>
 
 #include "game/actors/scene_sprite.h"
 
@@ -303,10 +304,20 @@ public:
     void loadParams(ParamStream* stream);
     // The only way a state changes, with the type's side effects, even for the state it has.
     void setState(std::int32_t state);
+    // The same for a state of a kind's own enum.
+    template <typename State>
+    requires std::is_enum_v<State>
+    void setState(State state) { setState(static_cast<std::int32_t>(state)); }
+    // The state as a kind's own enum.
+    template <typename State>
+    requires std::is_enum_v<State> State stateAs()
+    const { return static_cast<State>(m_state); }
     // Picks the animation for the state by type and facing; a looping animation that is playing
     // already is not restarted.
     void chooseAnimation(std::int32_t state);
     void setFacing(std::uint8_t facing) { m_facing = facing; }
+    // True when the animation has played to its end; an actor without one has nothing to wait for.
+    bool animationFinished() const;
     // The per-frame entry: blink, boxes, then the type's behaviour.
     void tick(std::int32_t ms);
     void updateByType(std::int32_t ms);
@@ -347,6 +358,17 @@ public:
     void saveHomePosition();
     std::uint8_t facingToward(const Actor& other) const;
     std::uint8_t facingTowardPoint(std::int32_t x, std::int32_t y) const;
+    // Takes back the last move (a probe of the way ahead).
+    void undoLastMove();
+
+    // Enemies (enemies/, a file for each subtype, its states named in enemies/enemy_states.h):
+    // the update by subtype once a frame, the subtype's parameters, the chase of the wanderer and
+    // the grabbers, and the aim of a lobbed shot.
+    void updateEnemy(std::int32_t dt);
+    void loadEnemyParams(ParamStream& stream);
+    void chasePlayer();
+    // The shot's range becomes its distance to the player along this shooter's facing axis.
+    void aimShotAtPlayer(const Actor& player, Actor& shot) const;
 
     // The player (player*.cpp): its update once a playing frame, turning the world's input into
     // its states, and what it does with blocks and sockets.
@@ -480,6 +502,22 @@ private:
     // The update of ACTOR_ONE_SHOT and ACTOR_HAZARD; the other types' behaviour is their own file.
     void updateOneShot();
     void updateHazard();
+
+    // The enemies' parts (enemies/).
+    void updateCharger(std::int32_t dt);
+    void updatePopUp(std::int32_t dt);
+    void updateDropper();
+    void updateWanderer(std::int32_t dt);
+    void updateGrabber(std::int32_t dt);
+    void updateGate(std::int32_t dt);
+    void patrol();
+    // The home position where the enemy stands and the home rectangle about it, from the offset
+    // and size its parameters give.
+    void readHome(ParamStream& stream);
+    // A tracked enemy that dies counts for the challenge and comes back with full health.
+    void countForChallenge();
+    // A facing drawn at random, any but the current one.
+    std::uint8_t randomOtherFacing() const;
 
     // The player's parts (player*.cpp).
     void runPlayerCheats();

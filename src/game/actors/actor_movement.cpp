@@ -244,14 +244,18 @@ void Actor::walkTo(std::int32_t tx, std::int32_t ty) {
     if (turned) {
         setState(ACTOR_STATE_WALKING);
         if (walkStep(m_speed)) {
-            setFixedPosition(wrappingSub(x(), m_enemy.lastDx), wrappingSub(y(), m_enemy.lastDy));
-            refreshBoxes();
+            undoLastMove();
             return;
         }
     }
     // A scripted walk never fails: with no way round, the walker is put on its target.
     setFixedPosition(tx, ty);
     setState(ACTOR_STATE_IDLE);
+}
+
+void Actor::undoLastMove() {
+    setFixedPosition(wrappingSub(x(), m_enemy.lastDx), wrappingSub(y(), m_enemy.lastDy));
+    refreshBoxes();
 }
 
 std::uint8_t Actor::facingToward(const Actor& other) const {

@@ -8,25 +8,11 @@
 #include "game/world/game_world.h"
 
 using fixed_point::fromPixels;
+using fixed_point::scaledSpeed;
 using fixed_point::wholePixels;
+using fixed_point::wholeSpeed;
 
 namespace {
-
-// Speeds are given in 24/100 pixel per update.
-constexpr std::int64_t SPEED_UNIT_NUMERATOR = 24;
-constexpr std::int64_t SPEED_UNIT_DENOMINATOR = 100;
-
-// v x 24 / 100 pixels in 16.16, the fraction kept.
-constexpr std::int32_t scaledSpeed(std::int16_t v) {
-    return static_cast<std::int32_t>(std::int64_t{v} * fixed_point::ONE_PIXEL * SPEED_UNIT_NUMERATOR /
-                                     SPEED_UNIT_DENOMINATOR);
-}
-
-// v x 24 / 100 whole pixels in 16.16.
-constexpr std::int32_t wholeSpeed(std::int16_t v) {
-    return fromPixels(
-        static_cast<std::int32_t>(std::int64_t{v} * SPEED_UNIT_NUMERATOR / SPEED_UNIT_DENOMINATOR));
-}
 
 // Item kinds whose pickup starts a script: the weapons.
 constexpr bool itemStartsScript(std::int8_t itemKind) {
@@ -94,7 +80,7 @@ void Actor::loadTypeParams(ParamStream& in) {
             m_subtype = world() != nullptr && world()->spawnSubtype() != SUBTYPE_NONE
                             ? world()->spawnSubtype()
                             : in.next();
-            // The subtype's own values join with the enemies.
+            loadEnemyParams(in);
             break;
         case ACTOR_PICKUP:
         case ACTOR_HIDDEN_PICKUP:

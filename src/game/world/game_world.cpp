@@ -39,6 +39,10 @@ void setLoopSound(std::uint32_t soundId, bool active) {
 void Challenge::tick(std::int32_t dt) {
     countdownMs -= dt;
     if (countdownMs > 0) return;
+    end();
+}
+
+void Challenge::end() {
     tracked.fill(nullptr);
     trackedCount = 0;
     countdownMs = 0;

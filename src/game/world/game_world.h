@@ -67,8 +67,10 @@ inline constexpr std::int32_t NO_SLOT = -1;
 
 // The countdown of a running challenge and the actors it tracks. While it runs, the scripts wait.
 struct Challenge {
-    // Counts the countdown down; when it runs out the challenge ends and the list empties.
+    // Counts the countdown down; when it runs out the challenge ends.
     void tick(std::int32_t dt);
+    // Stops the countdown and empties the tracked list.
+    void end();
 
     std::int32_t running = 0;
     std::int32_t countdownMs = 0;
@@ -257,6 +259,11 @@ public:
     std::int32_t challengeRunning() const { return m_challenge.running; }
     void setChallengeCountdown(std::int32_t ms) { m_challenge.countdownMs = ms; }
     const Challenge& challenge() const { return m_challenge; }
+    // A tracked enemy's defeat counts for the running challenge.
+    void addChallengePoint() { ++m_challenge.count; }
+    void endChallenge() { m_challenge.end(); }
+    // The area's challenge actor, whose touch ends a challenge; null when it has none.
+    Actor* challengeActor() const { return m_actors.challengeActor; }
 
     // The HUD's running parts.
     std::int32_t fadeLevel() const { return m_fadeLevel; }

@@ -111,7 +111,9 @@ TEST_F(ActorTest, SpawnsAndReadsTheParametersOfEachType) {
              EXPECT_FALSE(a.home().rect.present());
              for (const std::uint8_t entry : a.player().itemList) EXPECT_EQ(entry, ITEM_LIST_EMPTY);
          }},
-        {ACTOR_ENEMY, {3}, [](const Actor& a) { EXPECT_EQ(a.subtype(), ENEMY_WANDERER); }},
+        {ACTOR_ENEMY,
+         {ENEMY_DROPPER, 0, 0, 0},
+         [](const Actor& a) { EXPECT_EQ(a.subtype(), ENEMY_DROPPER); }},
         {ACTOR_PROJECTILE,
          {},
          [](const Actor& a) {
@@ -356,8 +358,7 @@ TEST_F(ActorTest, ASpawnStartsAfreshWhatAnEarlierLifeLeft) {
 }
 
 // Area loading hands each object as many values as the area reader counts for it; the actor reads
-// exactly those. The enemies' own values join with their subtypes' behaviour, so an enemy reads
-// only its subtype for now.
+// exactly those, an enemy's by its subtype.
 TEST_F(ActorTest, ReadsExactlyAsManyValuesAsTheAreaReaderCountsForEachType) {
     const std::vector<std::int16_t> ones(64, 1);
     std::vector<std::vector<std::int16_t>> shapes = {ones};
@@ -380,13 +381,22 @@ TEST_F(ActorTest, ReadsExactlyAsManyValuesAsTheAreaReaderCountsForEachType) {
             EXPECT_FALSE(stream.overran()) << "type " << type;
         }
     }
-    Actor enemy(nullptr, &m_map);
-    enemy.spawn(ACTOR_ENEMY, 1, FACING_DOWN, kX, kY);
-    const std::vector<std::int16_t> subtype = {ENEMY_GATE};
-    ParamStream stream(subtype);
-    enemy.loadParams(&stream);
-    EXPECT_EQ(stream.consumed(), 1U);
-    EXPECT_EQ(enemy.subtype(), ENEMY_GATE);
+    for (std::int16_t subtype = ENEMY_CHARGER; subtype <= ENEMY_GRABBER_ALT; ++subtype) {
+        // The boss's values join with the boss.
+        if (subtype == ENEMY_BOSS) continue;
+        std::vector<std::int16_t> values = ones;
+        values[0] = subtype;
+        const std::int32_t wanted = actorParamCount(ACTOR_ENEMY, SUBTYPE_NONE, values);
+        ASSERT_GT(wanted, 1) << "subtype " << subtype;
+        const std::vector<std::int16_t> given(values.begin(), values.begin() + wanted);
+        Actor enemy(nullptr, &m_map);
+        enemy.spawn(ACTOR_ENEMY, 1, FACING_DOWN, kX, kY);
+        ParamStream stream(given);
+        enemy.loadParams(&stream);
+        EXPECT_EQ(stream.consumed(), given.size()) << "subtype " << subtype;
+        EXPECT_FALSE(stream.overran()) << "subtype " << subtype;
+        EXPECT_EQ(enemy.subtype(), subtype);
+    }
 }
 
 TEST_F(ActorTest, ALastHitKillsAndEveryStateChangeRunsItsEffectsAgain) {
@@ -663,7 +673,7 @@ TEST_F(ActorTest, IsOnScreenByItsOwnRule) {
     EXPECT_EQ(shot.depthKey(), shot.y());
     EXPECT_EQ(effect.depthKey(), 0);
     EXPECT_EQ(make(ACTOR_LIFT, {0, 0}).depthKey(), 0);
-    Actor& popUp = make(ACTOR_ENEMY, {ENEMY_POP_UP});
+    Actor& popUp = make(ACTOR_ENEMY, {ENEMY_POP_UP, 0, 1, 0, 0, 0, 8, 8, 0, 0});
     EXPECT_EQ(popUp.depthKey(), popUp.y());
     popUp.setStateValue(5);
     EXPECT_EQ(popUp.depthKey(), 0) << "hidden under the others";

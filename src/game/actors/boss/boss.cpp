@@ -9,7 +9,6 @@
 #include "game/actors/actor.h"
 #include "game/actors/boss/boss_state.h"
 #include "game/actors/fixed_point.h"
-#include "game/sprites/anim_player.h"
 #include "game/world/game_world.h"
 
 using fixed_point::fromPixels;
@@ -42,14 +41,6 @@ constexpr std::size_t LEFT_EMITTER = 0;   // the extra box of kind 3
 constexpr std::size_t RIGHT_EMITTER = 1;  // the extra box of kind 4
 constexpr std::int32_t BOMB_DIRECTION = 4;
 
-constexpr std::int32_t bossState(BossState s) {
-    return static_cast<std::int32_t>(s);
-}
-
-bool animationDone(const Actor& actor) {
-    return !actor.hasAnimation() || actor.animation()->isFinished();
-}
-
 // The boss's update over its values: the extra block's words, the enemy timers and the world.
 class BossFight {
 public:
@@ -65,7 +56,7 @@ public:
         for (std::size_t i = 0; i < values.timers.size(); ++i)
             values.timers[i] = std::min(values.timers[i] + dt, values.timerLimits[i]);
         hurtPlayerOnContact();
-        switch (static_cast<BossState>(m_boss.state())) {
+        switch (m_boss.stateAs<BossState>()) {
             case BossState::Hovering:
                 hover(dt);
                 break;
@@ -73,7 +64,7 @@ public:
                 windUp();
                 break;
             case BossState::Hurt:
-                if (animationDone(m_boss)) m_boss.setState(bossState(BossState::Hovering));
+                if (m_boss.animationFinished()) m_boss.setState(BossState::Hovering);
                 break;
             case BossState::Dying:
                 die();
@@ -83,8 +74,7 @@ public:
                 break;
             case BossState::Stunned:
                 if (word(BOSS_STUN_TIMER) < word(BOSS_STUN_DURATION)) word(BOSS_STUN_TIMER) += dt;
-                if (word(BOSS_STUN_TIMER) >= word(BOSS_STUN_DURATION))
-                    m_boss.setState(bossState(BossState::Recovering));
+                if (word(BOSS_STUN_TIMER) >= word(BOSS_STUN_DURATION)) m_boss.setState(BossState::Recovering);
                 break;
             case BossState::Bombing:
                 dropBomb();
@@ -105,13 +95,13 @@ public:
                 } else {
                     m_boss.home().y = m_boss.y();
                     m_boss.setFacing(FACING_DOWN);
-                    m_boss.setState(bossState(BossState::Hovering));
+                    m_boss.setState(BossState::Hovering);
                 }
                 break;
             case BossState::Returning:
                 if (atHomeX()) {
                     m_boss.setFacing(FACING_DOWN);
-                    m_boss.setState(bossState(BossState::Hovering));
+                    m_boss.setState(BossState::Hovering);
                 } else {
                     stepTowardHomeX(false);
                 }
@@ -149,37 +139,37 @@ private:
         }
         if (phaseOne()) {
             word(BOSS_CHASE_TIMER) = std::min(word(BOSS_CHASE_TIMER) + dt, word(BOSS_CHASE_PERIOD));
-            if (timerFull(0)) m_boss.setState(bossState(BossState::RingAttack));
+            if (timerFull(0)) m_boss.setState(BossState::RingAttack);
             if (word(BOSS_CHASE_TIMER) >= word(BOSS_CHASE_PERIOD)) {
                 word(BOSS_CHASE_TIMER) = 0;
-                m_boss.setState(bossState(BossState::Chasing));
+                m_boss.setState(BossState::Chasing);
             }
         } else {
             word(BOSS_PHASE_TWO_TIMER) =
                 std::min(word(BOSS_PHASE_TWO_TIMER) + dt, word(BOSS_PHASE_TWO_PERIOD));
             if (word(BOSS_PHASE_TWO_TIMER) >= word(BOSS_PHASE_TWO_PERIOD)) {
                 word(BOSS_PHASE_TWO_TIMER) = 0;
-                m_boss.setState(bossState(BossState::WindingUp));
+                m_boss.setState(BossState::WindingUp);
             }
-            if (timerFull(1)) m_boss.setState(bossState(BossState::Bombing));
+            if (timerFull(1)) m_boss.setState(BossState::Bombing);
         }
         if (m_boss.health() <= word(BOSS_PHASE_TWO_THRESHOLD) && word(BOSS_PHASE_TWO_STARTED) == 0) {
             word(BOSS_PHASE_TWO_STARTED) = 1;
-            m_boss.setState(bossState(BossState::PhaseChange));
+            m_boss.setState(BossState::PhaseChange);
         }
     }
 
     void windUp() {
-        if (!animationDone(m_boss)) return;
+        if (!m_boss.animationFinished()) return;
         if (phaseOne()) {
-            m_boss.setState(bossState(BossState::Stunned));
+            m_boss.setState(BossState::Stunned);
             return;
         }
         // The sweeps start away from the player.
         const bool playerRight = m_player != nullptr && m_boss.x() < m_player->x();
         m_boss.setFacing(playerRight ? FACING_LEFT : FACING_RIGHT);
         word(BOSS_ALTERNATING_BIT) = 0;
-        m_boss.setState(bossState(BossState::Sweeping));
+        m_boss.setState(BossState::Sweeping);
     }
 
     void die() {
@@ -216,8 +206,8 @@ private:
             m_boss.enemy().timers[0] = 0;
             pattern ^= 1;
         }
-        if (animationDone(m_boss)) {
-            m_boss.setState(bossState(BossState::Hovering));
+        if (m_boss.animationFinished()) {
+            m_boss.setState(BossState::Hovering);
             m_boss.enemy().timers[0] = 0;
         }
     }
@@ -231,19 +221,19 @@ private:
             // The bombs burst in turn into seven shots and into eight.
             word(BOSS_ALTERNATING_BIT) ^= 1;
         }
-        if (animationDone(m_boss)) {
-            m_boss.setState(bossState(BossState::Hovering));
+        if (m_boss.animationFinished()) {
+            m_boss.setState(BossState::Hovering);
             m_boss.enemy().timers[1] = 0;
         }
     }
 
     void recover() {
-        if (!animationDone(m_boss)) return;
+        if (!m_boss.animationFinished()) return;
         m_boss.setFacing(FACING_DOWN);
         word(BOSS_ALTERNATING_BIT) = 0;
         word(BOSS_STUN_TIMER) = 0;
         m_boss.enemy().timers = {};
-        m_boss.setState(bossState(phaseOne() ? BossState::Returning : BossState::Hovering));
+        m_boss.setState(phaseOne() ? BossState::Returning : BossState::Hovering);
     }
 
     void chase(std::int32_t dt) {
@@ -262,13 +252,13 @@ private:
                 wait = std::min(wait + dt, word(BOSS_WAIT_DURATION));
                 if (wait >= word(BOSS_WAIT_DURATION)) {
                     wait = 0;
-                    m_boss.setState(bossState(BossState::WindingUp));
+                    m_boss.setState(BossState::WindingUp);
                 }
             }
         }
         if (chaseTime >= word(BOSS_CHASE_DURATION)) {
             chaseTime = 0;
-            m_boss.setState(bossState(BossState::WindingUp));
+            m_boss.setState(BossState::WindingUp);
         }
     }
 
@@ -276,7 +266,7 @@ private:
         std::int32_t& sweepsDone = word(BOSS_ALTERNATING_BIT);
         if (sweepsDone >= word(BOSS_SWEEP_COUNT)) {
             if (atHomeX()) {
-                m_boss.setState(bossState(BossState::Recovering));
+                m_boss.setState(BossState::Recovering);
             } else {
                 stepTowardHomeX(true);
             }
@@ -348,7 +338,7 @@ void Actor::bossHit() {
     --m_health;
     Actor* companion = world() != nullptr ? world()->findObject(m_id + 1) : nullptr;
     if (m_health <= 0) {
-        setState(bossState(BossState::Dying));
+        setState(BossState::Dying);
         if (Actor* player = world() != nullptr ? world()->player() : nullptr) player->player().power = false;
         m_travelled = 0;
         if (companion != nullptr) companion->setEnabled(false);

@@ -1,11 +1,8 @@
 // The shots: taking one from the world's pool, the shooter's own shot and the boss's ring shots,
 // bombs and bursts, their direction tables, and each shot's flight, impact and what it hits.
-#include <cstdlib>
-
 #include "game/actors/actor.h"
 #include "game/actors/boss/boss_state.h"
 #include "game/actors/fixed_point.h"
-#include "game/sprites/anim_player.h"
 #include "game/world/game_world.h"
 
 using fixed_point::fromPixels;
@@ -86,10 +83,6 @@ std::int32_t sideSpeedFor(const Direction& row, std::int32_t s) {
     return sign * share;
 }
 
-bool animationDone(const Actor& actor) {
-    return !actor.hasAnimation() || actor.animation()->isFinished();
-}
-
 std::int32_t extraWord(const Actor& actor, BossWord word) {
     const ActorExtraBlock* block = actor.extraBlock();
     return block != nullptr ? (*block)[word] : 0;
@@ -112,7 +105,7 @@ Actor* Actor::takeShot(std::uint8_t facing, std::int32_t x, std::int32_t y) {
 }
 
 void Actor::launchShot() {
-    setState(static_cast<std::int32_t>(ProjectileState::Flying));
+    setState(ProjectileState::Flying);
     update();
 }
 
@@ -126,11 +119,8 @@ Actor* Actor::fireShot() {
     shot->m_kind = riding ? PROJECTILE_RIDE : m_kind;
     const Actor* player = world()->player();
     if (shot->m_hostile && m_type == ACTOR_ENEMY && m_subtype == ENEMY_WANDERER && player != nullptr) {
-        // A lobbed shot comes down where the player stands.
-        const bool sideways = facing == FACING_LEFT || facing == FACING_RIGHT;
-        shot->m_range = static_cast<std::int32_t>(std::llabs(
-            sideways ? std::int64_t{player->x()} - shot->x() : std::int64_t{player->y()} - shot->y()));
-        shot->m_travelled = 0;
+        // A lobbed shot comes down where the player stands, and leaves at once.
+        aimShotAtPlayer(*player, *shot);
         shot->m_startDelay = 0;
     } else {
         shot->m_startDelay = SHOT_START_DELAY;
@@ -196,9 +186,8 @@ void Actor::setRingDirection(std::int32_t code) {
 }
 
 void Actor::updateProjectile(std::int32_t dt) {
-    const auto flying = static_cast<std::int32_t>(ProjectileState::Flying);
-    const auto impact = static_cast<std::int32_t>(ProjectileState::Impact);
-    if (m_state == flying) {
+    const auto impact = ProjectileState::Impact;
+    if (stateAs<ProjectileState>() == ProjectileState::Flying) {
         if (m_startDelay > 0) {
             --m_startDelay;
             return;
@@ -221,7 +210,7 @@ void Actor::updateProjectile(std::int32_t dt) {
             setEnabled(false);
         }
     }
-    if (m_state == impact && isEnabled() && animationDone(*this)) {
+    if (stateAs<ProjectileState>() == impact && isEnabled() && animationFinished()) {
         if (m_kind == PROJECTILE_BOMB)
             fireBurst(extraWord(*this, SHOT_BURST_MODE), wholePixels(x()), wholePixels(y()));
         m_travelled = 0;
@@ -245,11 +234,10 @@ void Actor::hitTargets() {
 }
 
 bool Actor::hitTarget(Actor& target) {
-    const auto impact = static_cast<std::int32_t>(ProjectileState::Impact);
     // Whatever it hits, the shot ends in its impact, and hits nothing more.
     const auto land = [&]() {
         m_shotHasHit = true;
-        setState(impact);
+        setState(ProjectileState::Impact);
         return true;
     };
     switch (target.m_type) {
@@ -328,6 +316,6 @@ bool Actor::hitToggle(Actor& toggle) {
     }
     toggle.setState(TOGGLE_SWITCHING_ON);
     m_shotHasHit = true;
-    setState(static_cast<std::int32_t>(ProjectileState::Impact));
+    setState(ProjectileState::Impact);
     return true;
 }

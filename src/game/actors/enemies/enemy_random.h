@@ -1,0 +1,12 @@
+// The enemies' random numbers, from the registry's random service, bounds included; without the
+// service (an actor outside a game) the low bound.
+#pragma once
+
+#include <cstdint>
+
+#include "core/runtime/core_services.h"
+
+inline std::int32_t randomBetween(std::int32_t low, std::int32_t high) {
+    RandomService* random = getRandomService();
+    return random != nullptr ? random->range(low, high) : low;
+}
