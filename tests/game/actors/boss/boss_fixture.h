@@ -25,6 +25,7 @@
 #include "game/actors/boss/boss_state.h"
 #include "game/actors/fixed_point.h"
 #include "game/world/area_data.h"
+#include "game/world/area_fixture.h"
 #include "game/world/game_world.h"
 #include "game/world/world_app_fixture.h"
 #include "pack/writers/archive_writer.h"
@@ -102,16 +103,10 @@ struct BossParams {
 
 inline pack::AreaObject object(std::int16_t type, std::int16_t x, std::int16_t y, std::int16_t id,
                                std::int8_t group, std::vector<std::int16_t> params,
-                               std::uint8_t facing = FACING_DOWN, std::int8_t animation = 0) {
-    pack::AreaObject made;
-    made.x = x;
-    made.y = y;
+                               std::uint8_t facing = FACING_DOWN) {
+    pack::AreaObject made = area_test::actor(type, x, y, id, std::move(params));
     made.group = group;
-    made.animation = animation;
-    made.type = type;
-    made.id = id;
     made.facing = facing;
-    made.params = std::move(params);
     return made;
 }
 
