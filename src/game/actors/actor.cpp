@@ -125,8 +125,11 @@ void Actor::updateByType(std::int32_t ms) {
         case ACTOR_ENEMY:
             updateEnemy(ms);
             break;
+        case ACTOR_PROJECTILE:
+            updateProjectile(ms);
+            break;
         default:
-            // The shots' and the other props' behaviour each joins with its own issue;
+            // The other props' behaviour joins with its own issue;
             // types 18, 20, 28, 29 and 30 have none.
             break;
     }

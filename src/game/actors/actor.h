@@ -383,6 +383,26 @@ public:
     // After a fall into the pit of the player's snap zone, beside it on the side it came from.
     void respawnAtSafePoint();
 
+    // The boss and the shots (boss/*.cpp). Every shot is a projectile from the world's pool, taken
+    // from its first free slot; with none free nothing is fired, and the callers go on as if it had
+    // been.
+    // The shooter's own shot: the player's weapon (straight up while riding), a pop-up's or a
+    // wanderer's lobbed shot. The shot fired, or null when the pool had no room.
+    Actor* fireShot();
+    // One of the boss's shots (PROJECTILE_RING, PROJECTILE_BOMB or PROJECTILE_BURST) from (x, y),
+    // whole pixels, by the direction code of the kind's table; the shot fired, or null.
+    Actor* fireProjectile(std::int32_t kind, std::int32_t x, std::int32_t y, std::int32_t directionCode);
+    // A bomb's burst from (x, y): mode 0 seven shots (none straight up), mode 1 eight.
+    void fireBurst(std::int32_t mode, std::int32_t x, std::int32_t y);
+    // A shot's direction code, with the facing and side speed its table gives it.
+    void setSpreadDirection(std::int32_t code);
+    void setRingDirection(std::int32_t code);
+    void updateProjectile(std::int32_t dt);
+    // The boss is the enemy of subtype ENEMY_BOSS: the enemies' update and parameter reading hand
+    // it these two.
+    void updateBoss(std::int32_t dt);
+    void loadBossParams(ParamStream& stream);
+
     // The player's inventory (actor_items.cpp): gives up count of item n (0-9); at none left, n
     // leaves the item list, else it stays in or joins it.
     void takeItems(std::int32_t item, std::int32_t count);
@@ -520,6 +540,17 @@ private:
     bool ownsWeapon(std::int32_t weapon) const;
     // One of the weapon's shots, when the projectile pool has room; the timer restarts.
     void fireWeapon();
+    // The shots' and the boss's parts (boss/*.cpp).
+    // A free pool actor spawned as a shot from (x, y) whole pixels, or null: the set-up follows,
+    // then launchShot.
+    Actor* takeShot(std::uint8_t facing, std::int32_t x, std::int32_t y);
+    void launchShot();
+    // The targets a flying shot tests; true when one took the hit.
+    void hitTargets();
+    bool hitTarget(Actor& target);
+    bool hitToggle(Actor& toggle);
+    // A shot took one of the boss's health points.
+    void bossHit();
     void restOrCarry();
     void becomeInvulnerable();
 
@@ -545,6 +576,8 @@ private:
     // Updates a projectile waits before it moves.
     std::int32_t m_startDelay = 0;
     std::int32_t m_directionCode = 0;
+    // A shot that has hit something hits nothing more, also while its impact plays.
+    bool m_shotHasHit = false;
     PickupValues m_pickup;
     ActorHome m_home;
     // The block the player carries, the actor a zone works with.

@@ -1,6 +1,7 @@
 // The per-type parameters of an area object: signed 16-bit values in the order each type takes
 // them, read after the spawn and the first animation.
 #include "game/actors/actor.h"
+#include "game/actors/boss/boss_state.h"
 
 #include "game/actors/fixed_point.h"
 #include "game/sprites/anim_player.h"
@@ -25,6 +26,8 @@ constexpr std::int32_t TOGGLE_BASE_A = 19;
 constexpr std::int32_t TOGGLE_BASE_B = 28;
 
 constexpr std::int32_t SPAWNER_ON_SCREEN_MARGIN = 50;
+// The boss's phase-two threshold is given in percent of its health.
+constexpr std::int32_t PERCENT = 100;
 // A checkpoint stored with this start value starts moving the camera at once.
 constexpr std::int16_t CHECKPOINT_STARTS = 1;
 constexpr std::int32_t CHECKPOINT_UNUSED_VALUES = 4;
@@ -238,4 +241,32 @@ void Actor::loadTypeParams(ParamStream& in) {
         case ACTOR_INERT:
             break;
     }
+}
+
+void Actor::loadBossParams(ParamStream& in) {
+    m_extraBlock = std::make_unique<ActorExtraBlock>();
+    ActorExtraBlock& words = *m_extraBlock;
+    words[BOSS_CHASE_PERIOD] = in.next();
+    words[BOSS_STUN_DURATION] = in.next();
+    words[BOSS_PHASE_TWO_PERIOD] = in.next();
+    m_enemy.timerLimits[0] = in.next();
+    m_enemy.timerLimits[1] = in.next();
+    m_maxHealth = in.next();
+    words[BOSS_PHASE_TWO_THRESHOLD] = in.next() * m_maxHealth / PERCENT;
+    // The bombs fall this far.
+    m_range = wholeSpeed(in.next());
+    words[BOSS_RING_SHOT_SPEED] = wholeSpeed(in.next());
+    words[BOSS_BOMB_SPEED] = wholeSpeed(in.next());
+    words[BOSS_BURST_SHOT_SPEED] = wholeSpeed(in.next());
+    words[BOSS_CHASE_DURATION] = in.next();
+    words[BOSS_WAIT_DURATION] = in.next();
+    words[BOSS_SWEEP_COUNT] = in.next();
+    m_speed = wholeSpeed(in.next());
+    saveHomePosition();
+    m_kind = PROJECTILE_RING;
+    m_enemy.mode = BOSS_PHASE_ONE;
+    // It flies over everything.
+    m_boxes.noCollision = true;
+    // The pool made after the boss's layer carries the boss's shots.
+    if (world() != nullptr) world()->setProjectileGroupFlag(true);
 }

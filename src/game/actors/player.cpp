@@ -291,7 +291,8 @@ void Actor::selectWeapon(std::int32_t weapon) {
 }
 
 void Actor::fireWeapon() {
-    // Actor::fireShot into a free projectile slot joins with the projectiles.
+    // With the pool full the attack plays on without a shot.
+    fireShot();
     m_timer = 0;
 }
 

@@ -52,8 +52,10 @@ void Actor::updateEnemy(std::int32_t dt) {
         case ENEMY_GATE:
             updateGate(dt);
             break;
+        case ENEMY_BOSS:
+            updateBoss(dt);
+            break;
         default:
-            // The boss's update (ENEMY_BOSS) joins with the boss.
             break;
     }
 }
@@ -115,8 +117,10 @@ void Actor::loadEnemyParams(ParamStream& in) {
             for (ActorBox& side : m_enemy.sideZones) side = readBox(in, ACTOR_BOX_HIT);
             m_enemy.sideFlags = {1, 1};
             break;
+        case ENEMY_BOSS:
+            loadBossParams(in);
+            break;
         default:
-            // The boss's values (ENEMY_BOSS) join with the boss.
             break;
     }
 }
