@@ -227,6 +227,26 @@ TEST_F(EnemyTest, APopUpAppearsBitesAndHidesAgain) {
     EXPECT_EQ(player().health(), player_test::kHealth - 1) << "one bite";
 }
 
+// A pop-up that shoots fires on every update its attack frame reaches out, toward the player.
+TEST_F(EnemyTest, AShootingPopUpFiresWhileItsFrameReachesOut) {
+    play({enemy(ENEMY_POP_UP, 100, 128, popUpParams(1, 1))});
+    Actor& popUp = foe();
+    ASSERT_TRUE(playUntil(popUp, value(PopUpState::Attacking)));
+    std::int32_t fired = 0;
+    while (popUp.state() == value(PopUpState::Attacking)) {
+        fired = std::max(fired, static_cast<std::int32_t>(std::count_if(
+                                    m_world->projectilePool().begin(), m_world->projectilePool().end(),
+                                    [](const Actor* shot) { return shot->isEnabled(); })));
+        frame();
+    }
+    EXPECT_GE(fired, 2) << "a shot an update";
+    const Actor& shot = *m_world->projectilePool()[0];
+    EXPECT_TRUE(shot.isHostile());
+    EXPECT_EQ(shot.kind(), 0);
+    EXPECT_EQ(shot.facing(), FACING_UP) << "its own facing, toward the player";
+    EXPECT_EQ(player().health(), player_test::kHealth) << "no bite";
+}
+
 TEST_F(EnemyTest, ADropperFallsOnceNearTheViewAndIsGoneOnceThrough) {
     struct Case {
         const char* what;
@@ -265,10 +285,23 @@ TEST_F(EnemyTest, AWandererWandersShootsAndGrabs) {
     EXPECT_NE(wanderer.facing(), facing);
     EXPECT_TRUE(playUntil(wanderer, value(WandererState::Idle), 20));
 
-    // A player in its near zone is shot at.
+    // A player in its near zone is shot at, with a lobbed shot that comes down where it stands.
     play({enemy(ENEMY_WANDERER, 180, kPlayerY, wandererParams(10, 10, 200))});
     ASSERT_TRUE(playUntil(foe(), value(WandererState::Shooting)));
     EXPECT_EQ(foe().facing(), FACING_LEFT);
+    // The player's frames for this state do not reach out: its attack's do.
+    foe().animation()->setAnimation(3 * ACTOR_STATE_ACTIVE + 2, 0, TRANSFORM_FLIP_X);
+    const Actor& shot = *m_world->projectilePool()[0];
+    // Fired when its timer starts again; the shot, with no frames of its own here, is gone at once,
+    // but keeps what it was fired with.
+    frame();
+    ASSERT_LT(foe().timer(), area_test::kFrameMs);
+    ASSERT_TRUE(shot.isHostile());
+    EXPECT_EQ(shot.kind(), PROJECTILE_LOBBED);
+    EXPECT_EQ(shot.facing(), FACING_LEFT);
+    EXPECT_EQ(shot.startDelay(), 0) << "it leaves at once";
+    EXPECT_EQ(shot.range(), (foe().boxes().hit.x + foe().boxes().hit.width - kPlayerX) * kPixel)
+        << "to the player, along x";
 
     // In sight it is chased, and within reach grabbed: the player turns to face it and is hurt.
     play({enemy(ENEMY_WANDERER, 150, kPlayerY, wandererParams(200, 30, 0))});
