@@ -516,6 +516,8 @@ private:
     void readHome(ParamStream& stream);
     // A tracked enemy that dies counts for the challenge and comes back with full health.
     void countForChallenge();
+    // A player just hurt, dying or still blinking from a hit is not grabbed again.
+    static bool mayBeGrabbed(const Actor& player);
     // A facing drawn at random, any but the current one.
     std::uint8_t randomOtherFacing() const;
 

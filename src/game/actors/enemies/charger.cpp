@@ -84,6 +84,7 @@ void Actor::updateCharger(std::int32_t dt) {
             if (!animationFinished()) break;
             if (m_tracked) {
                 countForChallenge();
+                setFixedPosition(m_home.x, m_home.y);
                 setState(ChargerState::Idle);
             } else {
                 setEnabled(false);

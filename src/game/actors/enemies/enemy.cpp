@@ -140,7 +140,11 @@ void Actor::readHome(ParamStream& in) {
 void Actor::countForChallenge() {
     if (world() != nullptr) world()->addChallengePoint();
     m_health = m_maxHealth;
-    setFixedPosition(m_home.x, m_home.y);
+}
+
+bool Actor::mayBeGrabbed(const Actor& player) {
+    return !player.invulnerability().active && player.state() != ACTOR_STATE_HURT &&
+           player.state() != ACTOR_STATE_DYING;
 }
 
 std::uint8_t Actor::randomOtherFacing() const {
@@ -164,9 +168,7 @@ void Actor::chasePlayer() {
     if (inZone2(*player)) {
         m_facing = facingToward(*player);
         player->setFacing(OPPOSITE_FACING[m_facing]);
-        const bool spared = player->invulnerability().active || player->state() == ACTOR_STATE_HURT ||
-                            player->state() == ACTOR_STATE_DYING;
-        setState(spared ? ACTOR_STATE_IDLE : ACTOR_STATE_ACTIVE);
+        setState(mayBeGrabbed(*player) ? ACTOR_STATE_ACTIVE : ACTOR_STATE_IDLE);
         return;
     }
     if (!inHomeRect(*player)) {

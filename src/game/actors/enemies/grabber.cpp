@@ -42,8 +42,10 @@ void Actor::updateGrabber(std::int32_t dt) {
             }
             break;
         case GrabberState::Grabbing:
-            // Only the frames that reach out catch.
-            if (m_boxes.hit.present()) player->setState(playerStateValue(PlayerState::Caught));
+            // Only the frames that reach out catch, and only a player the last grab or hit has
+            // let go: one still blinking would be caught again and again with no way out.
+            if (m_boxes.hit.present() && mayBeGrabbed(*player))
+                player->setState(playerStateValue(PlayerState::Caught));
             if (!animationFinished()) break;
             enemy.chasing = true;
             setState(GrabberState::Walking);
@@ -56,6 +58,7 @@ void Actor::updateGrabber(std::int32_t dt) {
             if (m_tracked) {
                 countForChallenge();
                 enemy.timer2Limit = randomBetween(0, TRACKED_LONGEST_WAIT_MS);
+                setFixedPosition(m_home.x, m_home.y);
                 setState(GrabberState::Idle);
             } else {
                 setEnabled(false);

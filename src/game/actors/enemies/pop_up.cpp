@@ -44,7 +44,7 @@ void Actor::updatePopUp(std::int32_t dt) {
                 if (touches(*player)) player->setState(ACTOR_STATE_HURT);
             } else if (m_boxes.hit.present()) {
                 // Every update of a frame with a hit box fires, while the pool has room.
-                // Actor::fireShot into a free projectile slot joins with the projectiles.
+                fireShot();
                 m_timer = 0;
             }
             if (animationFinished()) setState(PopUpState::Up);

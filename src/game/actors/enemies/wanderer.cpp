@@ -69,8 +69,8 @@ void Actor::updateWanderer(std::int32_t dt) {
             break;
         case WandererState::Shooting:
             if (m_timer >= SHOT_INTERVAL_MS && m_boxes.hit.present()) {
-                // Actor::fireShot (a lobbed shot) into a free projectile slot, then
-                // aimShotAtPlayer on it, joins with the projectiles.
+                // A lobbed shot, aimed at where the player stands.
+                fireShot();
                 m_timer = 0;
             }
             if (animationFinished()) setState(WandererState::Idle);
