@@ -22,12 +22,12 @@ namespace {
 constexpr std::int32_t kPlayerGroup = 6;
 constexpr std::int32_t kStandDown = 0;
 constexpr std::int32_t kWalkDown = 12;
-// The packed bank's modules (content/sprites/bank.yaml): its 28 pictures, then Mira's three boxes
-// and the eight rectangles of the box frames.
-constexpr std::size_t kBankImageModules = 28;
-constexpr std::size_t kBankRectModules = 11;
+// The packed bank's modules (content/sprites/bank.yaml): its 228 pictures (Mira's 28, then the
+// cast's), then Mira's three boxes, the eight rectangles of the box frames and the cast's 25 boxes.
+constexpr std::size_t kBankImageModules = 228;
+constexpr std::size_t kBankRectModules = 36;
 // A group the archive leaves free, filled by a test.
-constexpr std::int32_t kSpareGroup = 7;
+constexpr std::int32_t kSpareGroup = 15;
 constexpr std::uint32_t kSpareGroupId = 1500 + kSpareGroup;
 
 class SceneSpriteTest : public MapTest {
