@@ -518,8 +518,11 @@ private:
     void countForChallenge();
     // A player just hurt, dying or still blinking from a hit is not grabbed again.
     static bool mayBeGrabbed(const Actor& player);
-    // A facing drawn at random, any but the current one.
-    std::uint8_t randomOtherFacing() const;
+    // The wandering of the charger and the wanderer: once rested long enough (the second timer),
+    // off in a random direction for a random while, a step an update until that is over or the
+    // way is blocked.
+    void wanderAfterRest();
+    void wanderStep(std::int32_t dt);
 
     // The player's parts (player*.cpp).
     void runPlayerCheats();

@@ -14,11 +14,6 @@ namespace {
 
 // A tracked charger waits up to this long (ms) before it crosses.
 constexpr std::int32_t TRACKED_LONGEST_WAIT_MS = 9999;
-// Once it has charged, a charger idles this long (ms) before it wanders off.
-constexpr std::int32_t WANDER_AFTER_MS = 800;
-// And wanders one of these (ms).
-constexpr std::int32_t SHORT_WANDER_MS = 500;
-constexpr std::int32_t LONG_WANDER_MS = 600;
 
 }  // namespace
 
@@ -47,11 +42,8 @@ void Actor::updateCharger(std::int32_t dt) {
                     break;
                 }
             } else if (enemy.chasing) {
-                if (enemy.timer2 < WANDER_AFTER_MS) break;
-                m_facing = randomOtherFacing();
-                setState(ChargerState::Walking);
-                enemy.timer2 = 0;
-                enemy.timer2Limit = randomBetween(0, 1) == 1 ? SHORT_WANDER_MS : LONG_WANDER_MS;
+                // Once it has charged, it wanders off now and then.
+                wanderAfterRest();
             } else if (inSightZone(*player)) {
                 m_facing = facingToward(*player);
                 setState(ChargerState::Preparing);
@@ -106,10 +98,7 @@ void Actor::updateCharger(std::int32_t dt) {
                 setState(ChargerState::Preparing);
                 break;
             }
-            enemy.timer2 += dt;
-            // The wander ends here, though its last step is still taken.
-            if (enemy.timer2 > enemy.timer2Limit) setState(ChargerState::Idle);
-            if (!walkStep(m_speed)) setState(ChargerState::Idle);
+            wanderStep(dt);
             break;
         case ChargerState::Preparing:
             if (!animationFinished()) break;

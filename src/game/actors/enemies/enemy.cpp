@@ -13,6 +13,12 @@ using fixed_point::wholeSpeed;
 
 namespace {
 
+// A charger that has charged and a wanderer rest this long (ms) before they wander off, and then
+// wander one of these.
+constexpr std::int32_t WANDER_AFTER_MS = 800;
+constexpr std::int32_t SHORT_WANDER_MS = 500;
+constexpr std::int32_t LONG_WANDER_MS = 600;
+
 // A pop-up with a period starts hidden.
 constexpr std::int32_t POP_UP_HIDDEN = 5;
 
@@ -147,11 +153,24 @@ bool Actor::mayBeGrabbed(const Actor& player) {
            player.state() != ACTOR_STATE_DYING;
 }
 
-std::uint8_t Actor::randomOtherFacing() const {
-    if (getRandomService() == nullptr) return m_facing;
-    std::uint8_t facing = m_facing;
-    while (facing == m_facing) facing = static_cast<std::uint8_t>(randomBetween(FACING_UP, FACING_RIGHT));
-    return facing;
+void Actor::wanderAfterRest() {
+    if (m_enemy.timer2 < WANDER_AFTER_MS) return;
+    // Any way but the one it faces.
+    if (getRandomService() != nullptr) {
+        const std::uint8_t facing = m_facing;
+        while (m_facing == facing)
+            m_facing = static_cast<std::uint8_t>(randomBetween(FACING_UP, FACING_RIGHT));
+    }
+    setState(ACTOR_STATE_WALKING);
+    m_enemy.timer2 = 0;
+    m_enemy.timer2Limit = randomBetween(0, 1) == 1 ? SHORT_WANDER_MS : LONG_WANDER_MS;
+}
+
+void Actor::wanderStep(std::int32_t dt) {
+    m_enemy.timer2 += dt;
+    // The wander ends here, though its last step is still taken.
+    if (m_enemy.timer2 > m_enemy.timer2Limit) setState(ACTOR_STATE_IDLE);
+    if (!walkStep(m_speed)) setState(ACTOR_STATE_IDLE);
 }
 
 void Actor::aimShotAtPlayer(const Actor& player, Actor& shot) const {

@@ -2,7 +2,6 @@
 // sight zone is chased and grabbed (within its grab zone), one nearer (its near zone) is shot at
 // with a lobbed shot that lands where the player stood. A hit leaves it invulnerable for a while.
 #include "game/actors/actor.h"
-#include "game/actors/enemies/enemy_random.h"
 #include "game/actors/enemies/enemy_states.h"
 #include "game/world/game_world.h"
 
@@ -12,10 +11,6 @@ namespace {
 constexpr std::int32_t SHOT_TIMER_CAP_MS = 1000;
 constexpr std::int32_t SHOT_INTERVAL_MS = 500;
 constexpr std::int32_t INVULNERABLE_MS = 2000;
-// It idles this long (ms) before it wanders, and wanders one of these.
-constexpr std::int32_t WANDER_AFTER_MS = 800;
-constexpr std::int32_t SHORT_WANDER_MS = 500;
-constexpr std::int32_t LONG_WANDER_MS = 600;
 
 }  // namespace
 
@@ -32,11 +27,7 @@ void Actor::updateWanderer(std::int32_t dt) {
     switch (stateAs<WandererState>()) {
         case WandererState::Idle:
             enemy.timer2 += dt;
-            if (enemy.timer2 < WANDER_AFTER_MS) break;
-            m_facing = randomOtherFacing();
-            setState(WandererState::Walking);
-            enemy.timer2 = 0;
-            enemy.timer2Limit = randomBetween(0, 1) == 1 ? SHORT_WANDER_MS : LONG_WANDER_MS;
+            wanderAfterRest();
             break;
         case WandererState::Grabbing:
             if (touches(*player)) {
@@ -62,9 +53,7 @@ void Actor::updateWanderer(std::int32_t dt) {
                 m_facing = facingToward(*player);
                 setState(WandererState::Shooting);
             } else {
-                enemy.timer2 += dt;
-                if (enemy.timer2 > enemy.timer2Limit) setState(WandererState::Idle);
-                if (!walkStep(m_speed)) setState(WandererState::Idle);
+                wanderStep(dt);
             }
             break;
         case WandererState::Shooting:

@@ -244,7 +244,7 @@ TEST_F(EnemyTest, AShootingPopUpFiresWhileItsFrameReachesOut) {
     EXPECT_TRUE(shot.isHostile());
     EXPECT_EQ(shot.kind(), 0);
     EXPECT_EQ(shot.facing(), FACING_UP) << "its own facing, toward the player";
-    EXPECT_EQ(player().health(), player_test::kHealth) << "no bite";
+    EXPECT_EQ(player().health(), player_test::kHealth - 1) << "a shot reached it; one, as it then blinks";
 }
 
 TEST_F(EnemyTest, ADropperFallsOnceNearTheViewAndIsGoneOnceThrough) {
@@ -325,6 +325,40 @@ TEST_F(EnemyTest, AHurtWandererCannotBeHurtAgainForTwoSeconds) {
     frames(2000 / area_test::kFrameMs + 1);
     EXPECT_FALSE(wanderer.invulnerability().active);
     EXPECT_EQ(wanderer.invulnerability().timeMs, 0);
+}
+
+// The player's shots take a point at a time; a wanderer then blinks, and the next shot within two
+// seconds costs it nothing; the grabbers feel only the second weapon's.
+TEST_F(EnemyTest, ThePlayersShotsHurtEnemiesAPointAtATime) {
+    struct Case {
+        const char* what;
+        pack::AreaObject object;
+        std::int32_t weapon;
+        std::int16_t healthLeft;
+    };
+    const Case cases[] = {
+        {"a wanderer, once", enemy(ENEMY_WANDERER, 150, kPlayerY, wandererParams(4, 4, 4)), 0, 2},
+        {"a grabber, never by the first weapon", enemy(ENEMY_GRABBER, 150, kPlayerY, grabberParams(4)), 0, 3},
+        {"a grabber, twice by the second", enemy(ENEMY_GRABBER, 150, kPlayerY, grabberParams(4)), 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        play({c.object});
+        Actor& target = foe();
+        // Blind to the player, so that it stands and takes the shots.
+        target.zone1().clear();
+        target.setMaxHealth(3);
+        target.setHealth(3);
+        player().player().abilities = {1, 1, 1, 1};
+        player().setKind(c.weapon);
+        player().setFacing(FACING_RIGHT);
+        for (std::int32_t shot = 0; shot < 2; ++shot) {
+            frame({ACTION_SELECT});
+            // The shot's flight, and the weapon ready again.
+            frames(10);
+        }
+        EXPECT_EQ(target.health(), c.healthLeft) << "of 3, after two shots";
+    }
 }
 
 // A grabber chases a player it sees in its home rectangle and catches one within reach while
