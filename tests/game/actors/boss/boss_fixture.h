@@ -133,16 +133,18 @@ class BossTest : public world_test::WorldAppTest {
 protected:
     void beforeStart() override { m_platform.files.putFile(u"tessak.big", archiveBytes()); }
 
-    // Plays an area of these objects after the player, on free cells but those given as
-    // (column, row, value), in a world of its own (each play takes the next area).
+    // Plays an area of these objects after the player (riding, when asked), on free cells but those
+    // given as (column, row, value), in a world of its own (each play takes the next area).
     void play(std::vector<pack::AreaObject> objects,
-              std::initializer_list<std::array<std::int16_t, 3>> cells = {}) {
+              std::initializer_list<std::array<std::int16_t, 3>> cells = {}, bool ride = false) {
         ASSERT_LT(m_nextArea, MAX_AREAS);
         if (m_nextArea != kFirstArea) m_world = std::make_unique<GameWorld>();
         const std::int32_t number = m_nextArea++;
         getRandomService()->seed(kSeed);
         objects.insert(objects.begin(), object(ACTOR_PLAYER, kPlayerX, kPlayerY, 1, kPlayerGroup,
-                                               {25, kPlayerHealth, 0, 50, 25, 0, 50}, FACING_UP));
+                                               {25, kPlayerHealth, static_cast<std::int16_t>(ride ? 1 : 0),
+                                                50, 25, static_cast<std::int16_t>(ride ? 1 : 0), 50},
+                                               FACING_UP));
         constexpr std::int32_t columns = kViewWidth / kCell;
         constexpr std::int32_t rows = kViewHeight / kCell;
         std::vector<std::int16_t> collision(static_cast<std::size_t>(columns * rows), COLLISION_EMPTY);

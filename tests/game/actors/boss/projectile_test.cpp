@@ -2,6 +2,7 @@
 // lobbed shot's flight whatever the frame time, and what a shot does to what it hits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -53,6 +54,25 @@ TEST_F(ProjectileTest, WithThePoolTakenTheAttackStillPlaysWithoutAShot) {
     EXPECT_EQ(player().timer(), 0) << "the weapon's timer restarted";
     frames(6);
     EXPECT_EQ(player().state(), ACTOR_STATE_IDLE) << "the attack played out";
+}
+
+TEST_F(ProjectileTest, ARidingPlayerWithThePowerShootsStraightUpEvery500Ms) {
+    play({}, {}, true);
+    player().player().power = true;
+    const auto justFired = [&]() {
+        // A shot fired this update has waited one of its two updates.
+        const std::vector<Actor*> flying = shots();
+        return std::count_if(flying.begin(), flying.end(), [](const Actor* shot) {
+            return shot->kind() == PROJECTILE_RIDE && shot->facing() == FACING_UP && shot->startDelay() == 1;
+        });
+    };
+    frame();
+    EXPECT_EQ(justFired(), 1);
+    frames(500 / kFrameMs - 1);
+    EXPECT_EQ(justFired(), 0);
+    EXPECT_EQ(player().timer(), 500 - kFrameMs);
+    frame();
+    EXPECT_EQ(justFired(), 1);
 }
 
 // s = 0x50003: the shifts s >> 1 and s >> 2 drop its odd bits.
