@@ -75,6 +75,57 @@ TEST_F(ProjectileTest, ARidingPlayerWithThePowerShootsStraightUpEvery500Ms) {
     EXPECT_EQ(justFired(), 1);
 }
 
+// Shots fly over low walls and through the gates that face their way, and end at any other cell
+// that blocks, on either of their two steps. Each flies up from row 10 toward its column's cell in
+// row 8.
+struct FlightCase {
+    const char* what;
+    std::int16_t cell;
+    bool stops;
+};
+
+TEST_F(ProjectileTest, AShotFliesOverWhatShotsPassAndEndsAtWhatBlocksThem) {
+    const FlightCase cases[] = {
+        {"a wall", COLLISION_WALL, true},
+        {"a low wall", COLLISION_LOW_WALL, false},
+        {"a gate shots pass going up", COLLISION_SHOT_GATE_UP, false},
+        {"a gate shots pass going left", COLLISION_SHOT_GATE_UP + FACING_LEFT, true},
+    };
+    play({}, {{1, 8, cases[0].cell},
+              {3, 8, cases[1].cell},
+              {5, 8, cases[2].cell},
+              {7, 8, cases[3].cell},
+              {13, 11, COLLISION_WALL}});
+    std::vector<Actor*> fired;
+    for (std::int16_t column = 1; column <= 7; column += 2)
+        fired.push_back(&placeShot(0, column * kCell + kCell / 2, 10 * kCell + 8, FACING_UP));
+    frames(5);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const Actor& shot = *fired[i];
+        EXPECT_EQ(shot.state(), static_cast<std::int32_t>(cases[i].stops ? ProjectileState::Impact
+                                                                         : ProjectileState::Flying));
+        if (cases[i].stops) {
+            EXPECT_GE(wholePixels(shot.y()), 9 * kCell) << "short of the cell";
+        } else {
+            EXPECT_LT(wholePixels(shot.y()), 8 * kCell);
+        }
+    }
+    // A ring shot steps along its facing, then sideways by its side speed; a wall ends it on either.
+    Actor& slanting = placeShot(PROJECTILE_RING, 9 * kCell + 8, 10 * kCell + 8, FACING_UP, true);
+    slanting.setRingDirection(1);
+    Actor& walled = placeShot(PROJECTILE_RING, 12 * kCell + 8, 10 * kCell + 8, FACING_UP, true);
+    walled.setRingDirection(3);
+    const std::int32_t x = slanting.x();
+    const std::int32_t y = slanting.y();
+    frame();
+    EXPECT_EQ(slanting.x(), x + kShotSpeed);
+    EXPECT_EQ(slanting.y(), y - kShotSpeed);
+    EXPECT_EQ(walled.state(), static_cast<std::int32_t>(ProjectileState::Impact))
+        << "its side step met the wall";
+    EXPECT_EQ(walled.y(), fromPixels(10 * kCell + 8) + kShotSpeed) << "after its step down";
+}
+
 // s = 0x50003: the shifts s >> 1 and s >> 2 drop its odd bits.
 struct DirectionCase {
     bool ring;
