@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "game/actors/boss/boss_fixture.h"
@@ -343,6 +344,31 @@ TEST_F(ProjectileTest, ThePlayersShotPassesThePlayerAndAnEnemysShotHurtsIt) {
     EXPECT_EQ(hostile.state(), static_cast<std::int32_t>(ProjectileState::Impact));
     frames(kShotAnimationMs / kFrameMs + 1);
     EXPECT_FALSE(hostile.isEnabled()) << "its impact played out";
+}
+
+TEST_F(ProjectileTest, ABombWithTooFewFreeSlotsBurstsIntoTheShotsThatFoundOne) {
+    play({boss()});
+    Actor& bomb = placeShot(PROJECTILE_BOMB, 120, 200, FACING_DOWN, true);
+    bomb.setRange(fromPixels(5));
+    (*bomb.extraBlock())[SHOT_BURST_MODE] = 1;
+    (*bomb.extraBlock())[SHOT_BURST_SPEED] = fromPixels(2);
+    const std::span<Actor* const> pool = m_world->projectilePool();
+    for (std::size_t i = 0; i + 3 < pool.size(); ++i) {
+        if (pool[i]->isEnabled()) continue;
+        pool[i]->setEnabled(true);
+        pool[i]->setHeld(true);
+    }
+    for (std::int32_t i = 0; i < 20 && bomb.isEnabled(); ++i) frame();
+    ASSERT_FALSE(bomb.isEnabled());
+    std::vector<Actor*> burst;
+    for (Actor* shot : pool) {
+        if (shot->isEnabled() && !shot->isHeld()) burst.push_back(shot);
+    }
+    ASSERT_EQ(burst.size(), 3U) << "three of its eight";
+    for (const Actor* shot : burst) {
+        EXPECT_EQ(shot->kind(), PROJECTILE_BURST);
+        EXPECT_EQ(shot->speed(), fromPixels(2));
+    }
 }
 
 }  // namespace
