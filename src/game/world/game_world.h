@@ -89,10 +89,12 @@ struct Challenge {
 
 // The saved game's progress as the world keeps it (saves/game_world_progress.cpp): taken from
 // the player and the challenges at a save point, read back from the saved game on a continue, and
-// given to the player of the first area loaded then. The per-area records and the activation
-// history are the world's own, which the saved game keeps too.
+// given to the player of the first area loaded then. The per-area records, the activation
+// history and the world variables are the world's own, which the saved game keeps too.
 struct Progress {
     static constexpr std::int16_t NEW_GAME_MAX_HEALTH = 3;
+    // A new game's first inventory places are empty, the rest hold 0.
+    static constexpr std::size_t NEW_GAME_EMPTY_ITEMS = 4;
 
     std::int16_t area = 0;
     std::int16_t maxHealth = NEW_GAME_MAX_HEALTH;
@@ -106,8 +108,6 @@ struct Progress {
     std::array<std::uint8_t, ITEM_KIND_COUNT> itemList{};
     bool ride = false;
     std::uint8_t rideLevel = 0;
-    std::int32_t varA = 0;
-    std::int32_t varB = 0;
     std::int32_t challengesUnlocked = 0;
     std::int16_t objectiveText = 0;
     std::array<std::int32_t, CHALLENGE_COUNT> bestScores{};
@@ -475,8 +475,9 @@ public:
     // Takes the player, the challenges, the area records and the history into the saved game and
     // saves it; false when the file could not be written.
     bool saveProgress();
-    // A continue: the saved game's progress, records and history, when it holds a game.
-    void loadProgress();
+    // A continue: the saved game's progress, records, history and variables; false (nothing
+    // taken) when it holds no game.
+    bool loadProgress();
     // A new game's progress, with no area visited.
     void resetProgress();
     const Progress& progress() const { return m_progress; }
