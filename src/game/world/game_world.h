@@ -148,19 +148,10 @@ struct HudState {
 // ---- The HUD (game/hud/): what the world draws over the map, the touch controls, the challenge
 // menu, the ending ticker and the loading screen.
 
-// The inventory's players: one per item kind, and one per count picture (1 to 9).
-inline constexpr std::int32_t HUD_ITEM_KINDS = 10;
+// The inventory's count pictures show 1 to 9.
 inline constexpr std::int32_t HUD_COUNT_PICTURES = 9;
 // The action button's pictures, one per context hint (the last the ride's).
 inline constexpr std::int32_t HUD_TOUCH_BUTTONS = 5;
-
-// What the challenges have come to: how many the giver has unlocked, which, and the best score of
-// each. The saved game keeps them.
-struct ChallengeProgress {
-    std::int32_t unlockedCount = 0;
-    std::array<std::uint8_t, CHALLENGE_COUNT> unlocked{};
-    std::array<std::int32_t, CHALLENGE_COUNT> bestScores{};
-};
 
 // The HUD's images and players, loaded with the world and kept as long as it lives. The weapon
 // bar comes with the tile sets (TilesetImages::hudExtras), the challenge plates with the first
@@ -176,7 +167,7 @@ struct HudAssets {
     Image challengeBadge;
     // The action button for each context hint.
     std::array<Image, HUD_TOUCH_BUTTONS> touchButtons;
-    std::array<std::unique_ptr<AnimPlayer>, HUD_ITEM_KINDS> items;
+    std::array<std::unique_ptr<AnimPlayer>, ITEM_KIND_COUNT> items;
     std::array<std::unique_ptr<AnimPlayer>, HUD_COUNT_PICTURES> counts;
 };
 
@@ -386,7 +377,8 @@ public:
     // The text placed by the anchor (right and centre by its width, vertical centre and bottom by
     // the font's line height); nothing without a font.
     void drawTextAnchored(const Font* font, const char16_t* text, std::int32_t length, std::int32_t x,
-                          std::int32_t y, std::uint32_t anchor, std::int32_t maxWidth, std::int32_t maxHeight);
+                          std::int32_t y, std::uint32_t anchor, std::int32_t maxWidth,
+                          std::int32_t maxHeight);
     // Once a playing frame: taps on the touch controls become input bits.
     void hitTestTouch();
     // The challenge menu at the first challenge and its first option, with its description.
@@ -395,7 +387,6 @@ public:
     void unloadLoadingScreen();
     void enterTicker();
     void updateTicker(std::int32_t dt);
-    ChallengeProgress& challengeProgress() { return m_challengeProgress; }
     const HudAssets& hudAssets() const { return m_hudAssets; }
     const Ticker& ticker() const { return m_ticker; }
     const LoadingScreen& loadingScreen() const { return m_loadingScreen; }
@@ -516,7 +507,6 @@ private:
     void releaseHudAssets();
     // The action button's rectangle; empty without its picture.
     Rect16 actionButtonRect() const;
-    void hitTestChallengeMenu();
     // Boxes (game_world_boxes.cpp).
     void loadBoxAssets();
     void releaseBoxes();
@@ -546,7 +536,6 @@ private:
 
     HudState m_hud;
     HudAssets m_hudAssets;
-    ChallengeProgress m_challengeProgress;
     Ticker m_ticker;
     LoadingScreen m_loadingScreen;
     std::int32_t m_fadeLevel = 0;
