@@ -8,6 +8,7 @@
 #include "core/runtime/session_state.h"
 #include "game/saves/save_game.h"
 #include "game/saves/state_file_fixture.h"
+#include "game/sprites/anim_player.h"
 #include "game/world/area_fixture.h"
 
 namespace {
@@ -178,8 +179,6 @@ TEST_F(ProgressTest, AContinueWithoutASavedGameStartsANewGame) {
     EXPECT_EQ(m_world->player()->x() >> 16, 100);
 }
 
-}  // namespace
-
 TEST_F(ProgressTest, AContinueOnTheRideTilesetPutsTheReachedCheckpointWhereItWasSaved) {
     constexpr std::int32_t kCheckpoint = 70;
     constexpr std::uint8_t kReached = 4;
@@ -209,3 +208,22 @@ TEST_F(ProgressTest, AContinueOnTheRideTilesetPutsTheReachedCheckpointWhereItWas
         EXPECT_EQ(checkpoint.linkedSlot() == 7, moved);
     }
 }
+
+TEST_F(ProgressTest, ARememberedAnimationTheActorsGroupLacksIsNone) {
+    addArea(2, area({player(40, 40), actor(ACTOR_HAZARD, 60, 60, 666, {0, 0, 8, 8}),
+                     actor(ACTOR_HAZARD, 80, 60, 333, {0, 0, 8, 8})}));
+    record() = SaveRecord{};
+    record().present = true;
+    record().progress.area = 2;
+    // An i8 in the file: within the record's range, past the player's group's animations.
+    record().rememberedAnimations = {12, 127};
+    for (SavedProps& props : record().usables) props.count = SAVED_AREA_NOT_VISITED;
+    for (SavedProps& props : record().carryBlocks) props.count = SAVED_AREA_NOT_VISITED;
+    newWorld(true);
+    changeTo(2);
+    ASSERT_EQ(m_world->state(), WORLD_STATE_READY);
+    EXPECT_EQ(actorWithId(666)->animation()->animation(), 12);
+    EXPECT_EQ(actorWithId(333)->animation()->animation(), 0) << "the actor keeps its own";
+}
+
+}  // namespace
