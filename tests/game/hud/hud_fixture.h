@@ -119,6 +119,7 @@ protected:
         {0x1D2, "A"},    {0x1D3, "A"}, {0x1D4, "A"},  {0x1D0, "i"}, {0x381, "AAAA"}, {0x387, "AA"},
     };
     std::map<std::uint32_t, HudImage> m_images = hudImages();
+    bool m_font = true;
     // The challenge menu's text box about the view's centre.
     Rect16 m_menuArea{-60, -40, 120, 80};
 
@@ -137,10 +138,12 @@ private:
         const std::optional<pack::Bytes> bank = pack::languageBank(m_texts);
         EXPECT_TRUE(bank.has_value());
         if (bank) writer.add(kEnglish, TYPE_RESOURCE_BANK, *bank);
-        const FontEntries font = packFont(kFrameFontSource, kSheetPngIds[0]);
-        writer.add(resIdIndex(FONT_TABLE[0].metricsId), TYPE_DATA_BLOB, font.metrics);
-        writer.add(FONT_TABLE[0].sheetId, RES_TYPE_SURFACE_AUTO_0, font.sheetList);
-        writer.add(kSheetPngIds[0], RES_TYPE_PNG, font.sheetPng);
+        if (m_font) {
+            const FontEntries font = packFont(kFrameFontSource, kSheetPngIds[0]);
+            writer.add(resIdIndex(FONT_TABLE[0].metricsId), TYPE_DATA_BLOB, font.metrics);
+            writer.add(FONT_TABLE[0].sheetId, RES_TYPE_SURFACE_AUTO_0, font.sheetList);
+            writer.add(kSheetPngIds[0], RES_TYPE_PNG, font.sheetPng);
+        }
         for (const auto& [id, image] : m_images) addImage(writer, id, image);
         addSprites(writer);
         return writer.build();
