@@ -71,6 +71,7 @@ inline std::map<std::uint32_t, HudImage> hudImages() {
 inline std::int32_t itemColor(std::int32_t kind) {
     return static_cast<std::int32_t>(0xFF000000U | (static_cast<std::uint32_t>(8 + kind * 24) << 16));
 }
+inline constexpr std::int32_t kPicture = static_cast<std::int32_t>(0xFF00F8F8);
 inline constexpr std::int32_t kCountColor = static_cast<std::int32_t>(0xFFF8F8F8);
 
 class HudTest : public area_test::AreaWorldTest {
@@ -189,11 +190,21 @@ private:
         groups.animation({});
         groups.animation({{static_cast<std::int32_t>(0xFF00F800), 0, 0, 4, 4}});
         const std::optional<pack::Bytes> loading = groups.takeGroup();
+        // Group 2 (tile set 3's): 19 the picture's frame, its window both the clip (kind 0) and the
+        // scroll window (kind 2); 22 picture 2, a tall bar.
+        for (std::int32_t i = 0; i < 19; ++i) groups.animation({});
+        groups.animation(
+            {{panel, -44, -34, 88, 68}, {box, -40, -30, 80, 60, 0}, {box, -40, -30, 80, 60, TEXT_BOX_KIND}});
+        groups.animation({});
+        groups.animation({});
+        groups.animation({{kPicture, -20, -50, 40, 100}});
+        const std::optional<pack::Bytes> pictures = groups.takeGroup();
         const std::optional<pack::Bytes> data = pack::spriteBankData(groups.bank);
-        ASSERT_TRUE(data && hud && items && loading);
+        ASSERT_TRUE(data && hud && items && loading && pictures);
         ASSERT_TRUE(writer.add(resIdIndex(RES_SPRITE_BANK_INDEX), RES_TYPE_U32_TABLE,
                                pack::spriteBankIndex({kBankData, kFirstGroup, kSpriteImages})));
         ASSERT_TRUE(writer.add(kBankData, TYPE_DATA_BLOB, *data));
+        ASSERT_TRUE(writer.add(kFirstGroup + 2, TYPE_DATA_BLOB, *pictures));
         ASSERT_TRUE(writer.add(kFirstGroup + 4, TYPE_DATA_BLOB, *hud));
         ASSERT_TRUE(writer.add(kFirstGroup + 20, TYPE_DATA_BLOB, *items));
         ASSERT_TRUE(writer.add(kFirstGroup + 29, TYPE_DATA_BLOB, *loading));
