@@ -71,6 +71,7 @@ inline std::map<std::uint32_t, HudImage> hudImages() {
 inline std::int32_t itemColor(std::int32_t kind) {
     return static_cast<std::int32_t>(0xFF000000U | (static_cast<std::uint32_t>(8 + kind * 24) << 16));
 }
+inline constexpr std::int32_t kPicture = static_cast<std::int32_t>(0xFF00F8F8);
 inline constexpr std::int32_t kCountColor = static_cast<std::int32_t>(0xFFF8F8F8);
 
 class HudTest : public area_test::AreaWorldTest {
@@ -119,6 +120,7 @@ protected:
         {0x1D2, "A"},    {0x1D3, "A"}, {0x1D4, "A"},  {0x1D0, "i"}, {0x381, "AAAA"}, {0x387, "AA"},
     };
     std::map<std::uint32_t, HudImage> m_images = hudImages();
+    bool m_font = true;
     // The challenge menu's text box about the view's centre.
     Rect16 m_menuArea{-60, -40, 120, 80};
 
@@ -137,10 +139,12 @@ private:
         const std::optional<pack::Bytes> bank = pack::languageBank(m_texts);
         EXPECT_TRUE(bank.has_value());
         if (bank) writer.add(kEnglish, TYPE_RESOURCE_BANK, *bank);
-        const FontEntries font = packFont(kFrameFontSource, kSheetPngIds[0]);
-        writer.add(resIdIndex(FONT_TABLE[0].metricsId), TYPE_DATA_BLOB, font.metrics);
-        writer.add(FONT_TABLE[0].sheetId, RES_TYPE_SURFACE_AUTO_0, font.sheetList);
-        writer.add(kSheetPngIds[0], RES_TYPE_PNG, font.sheetPng);
+        if (m_font) {
+            const FontEntries font = packFont(kFrameFontSource, kSheetPngIds[0]);
+            writer.add(resIdIndex(FONT_TABLE[0].metricsId), TYPE_DATA_BLOB, font.metrics);
+            writer.add(FONT_TABLE[0].sheetId, RES_TYPE_SURFACE_AUTO_0, font.sheetList);
+            writer.add(kSheetPngIds[0], RES_TYPE_PNG, font.sheetPng);
+        }
         for (const auto& [id, image] : m_images) addImage(writer, id, image);
         addSprites(writer);
         return writer.build();
@@ -186,11 +190,21 @@ private:
         groups.animation({});
         groups.animation({{static_cast<std::int32_t>(0xFF00F800), 0, 0, 4, 4}});
         const std::optional<pack::Bytes> loading = groups.takeGroup();
+        // Group 2 (tile set 3's): 19 the picture's frame, its window both the clip (kind 0) and the
+        // scroll window (kind 2); 22 picture 2, a tall bar.
+        for (std::int32_t i = 0; i < 19; ++i) groups.animation({});
+        groups.animation(
+            {{panel, -44, -34, 88, 68}, {box, -40, -30, 80, 60, 0}, {box, -40, -30, 80, 60, TEXT_BOX_KIND}});
+        groups.animation({});
+        groups.animation({});
+        groups.animation({{kPicture, -20, -50, 40, 100}});
+        const std::optional<pack::Bytes> pictures = groups.takeGroup();
         const std::optional<pack::Bytes> data = pack::spriteBankData(groups.bank);
-        ASSERT_TRUE(data && hud && items && loading);
+        ASSERT_TRUE(data && hud && items && loading && pictures);
         ASSERT_TRUE(writer.add(resIdIndex(RES_SPRITE_BANK_INDEX), RES_TYPE_U32_TABLE,
                                pack::spriteBankIndex({kBankData, kFirstGroup, kSpriteImages})));
         ASSERT_TRUE(writer.add(kBankData, TYPE_DATA_BLOB, *data));
+        ASSERT_TRUE(writer.add(kFirstGroup + 2, TYPE_DATA_BLOB, *pictures));
         ASSERT_TRUE(writer.add(kFirstGroup + 4, TYPE_DATA_BLOB, *hud));
         ASSERT_TRUE(writer.add(kFirstGroup + 20, TYPE_DATA_BLOB, *items));
         ASSERT_TRUE(writer.add(kFirstGroup + 29, TYPE_DATA_BLOB, *loading));
