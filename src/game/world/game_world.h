@@ -2,7 +2,8 @@
 // game ends. It owns the tile map, the current area's sprites and actors with the two actor pools,
 // the camera and the per-area state, and runs them by its state: loading an area a step a frame,
 // playing it, or waiting for the pages around it. Its core (states, frame, input, paint) is in
-// game_world.cpp; areas and their state in game_world_area.cpp.
+// game_world.cpp; areas and their state in game_world_area.cpp; what it draws over the map and
+// the touch controls in game/hud/.
 #pragma once
 
 #include <array>
@@ -11,17 +12,21 @@
 #include <span>
 #include <vector>
 
+#include "core/base/string.h"
+#include "game/actors/actor.h"
 #include "game/actors/scene_sprite.h"
 #include "game/boxes/text_box.h"
 #include "game/map/tile_map.h"
 #include "game/scripts/script_runner.h"
 #include "game/world/camera.h"
+#include "game/world/challenge_table.h"
 #include "game/world/world_input.h"
 #include "graphics/draw/image.h"
 #include "graphics/draw/painter.h"
 #include "ui/node.h"
 
 class Actor;
+class Font;
 class AnimPlayer;
 struct AreaObject;
 struct AreaRecords;
@@ -78,6 +83,45 @@ struct Challenge {
     std::int32_t trackedCount = 0;
     // What the challenge counts (defeats, shots); a script's start of the challenge zeroes it.
     std::int32_t count = 0;
+    // What the player has won of the three challenges; the saved game keeps it.
+    std::int32_t unlockedCount = 0;
+    std::array<bool, CHALLENGE_COUNT> unlocked{};
+    std::array<std::int32_t, CHALLENGE_COUNT> bestScores{};
+};
+
+// The saved game's progress as the world keeps it (saves/game_world_progress.cpp): taken from
+// the player and the challenges at a save point, read back from the saved game on a continue, and
+// given to the player of the first area loaded then. The saved game holds one too, all zero when
+// it holds no game. The per-area records, the activation history and the world variables are the
+// world's own, which the saved game keeps beside it.
+struct Progress {
+    static constexpr std::int16_t NEW_GAME_MAX_HEALTH = 3;
+    // A new game's first inventory places are empty, the rest hold 0.
+    static constexpr std::size_t NEW_GAME_EMPTY_ITEMS = 4;
+
+    std::int16_t area = 0;
+    std::int16_t maxHealth = 0;
+    // 0 to WEAPON_COUNT - 1.
+    std::int32_t weapon = 0;
+    // 16.16 pixels.
+    std::int32_t playerX = 0;
+    std::int32_t playerY = 0;
+    // The carried block's slot, or NO_SLOT.
+    std::int32_t linkedSlot = 0;
+    std::array<std::uint8_t, WEAPON_COUNT> abilities{};
+    std::array<std::uint8_t, ITEM_KIND_COUNT> itemCounts{};
+    // Item kinds, ITEM_LIST_EMPTY for an empty entry.
+    std::array<std::uint8_t, ITEM_KIND_COUNT> itemList{};
+    bool ride = false;
+    std::uint8_t rideLevel = 0;
+    // 0 to CHALLENGE_COUNT.
+    std::int32_t challengesUnlocked = 0;
+    std::int16_t objectiveText = 0;
+    std::array<std::int32_t, CHALLENGE_COUNT> bestScores{};
+    // A reached checkpoint the camera starts on: whole pixels, and its linked slot.
+    std::int32_t checkpointX = 0;
+    std::int32_t checkpointY = 0;
+    std::int32_t checkpointSlot = 0;
 };
 
 // The health gauge's animation player and what drives it, the HUD's two timers and the challenge
@@ -106,6 +150,54 @@ struct HudState {
     std::int32_t contextHint = 0;
     // The weapon the touch controls picked, -1 for none.
     std::int32_t touchWeapon = -1;
+};
+
+// ---- The HUD (game/hud/): what the world draws over the map, the touch controls, the challenge
+// menu, the ending ticker and the loading screen.
+
+// The inventory's count pictures show 1 to 9.
+inline constexpr std::int32_t HUD_COUNT_PICTURES = 9;
+// The action button's pictures, one per context hint (the last the ride's).
+inline constexpr std::int32_t HUD_TOUCH_BUTTONS = 5;
+
+// The HUD's images and players, loaded with the world and kept as long as it lives. The weapon
+// bar comes with the tile sets (TilesetImages::hudExtras), the challenge plates with the first
+// challenge actor, the challenge menu's frame is the boxes' popup.
+struct HudAssets {
+    // Three soft-key labels side by side; label n is the n-th third.
+    Image softkeys;
+    Image healthIcon;
+    // Above and below the picture's window.
+    std::array<Image, 2> pictureArrows;
+    Image challengeArrow;
+    Image challengeArrowLit;
+    Image challengeBadge;
+    // The action button for each context hint.
+    std::array<Image, HUD_TOUCH_BUTTONS> touchButtons;
+    std::array<std::unique_ptr<AnimPlayer>, ITEM_KIND_COUNT> items;
+    std::array<std::unique_ptr<AnimPlayer>, HUD_COUNT_PICTURES> counts;
+};
+
+// The ending text that scrolls in from the right, over its picture and strip.
+struct Ticker {
+    String text;
+    std::int32_t textWidth = 0;
+    std::int32_t scroll = 0;
+    Image picture;
+    Image strip;
+};
+
+// The loading screen: its animation, the bar and its plates, the title images of the current
+// language and the loading text; held from entering the loading state to the end of the load.
+struct LoadingScreen {
+    std::unique_ptr<AnimPlayer> player;
+    Image barFill;
+    Image textPlate;
+    Image barBack;
+    // The language's title images: drawn at y 34, 2 and 83.
+    std::array<Image, 3> titles;
+    String text;
+    bool loaded = false;
 };
 
 // The current area's sprites. The world owns every sprite it made for the area, actors and pool
@@ -286,6 +378,31 @@ public:
         m_camera.aimAt(m_camera.targetX() + dx, m_camera.targetY() + dy, false);
     }
 
+    // The HUD (hud/). Each draws with the world's painter, in drawScene's order.
+    void drawStatusHud(Painter& painter);
+    void drawSoftkeys(Painter& painter);
+    void drawTimerHud(Painter& painter);
+    void drawChallengeMenu(Painter& painter);
+    void drawPicture(Painter& painter);
+    void drawTicker(Painter& painter);
+    void drawLoadingScreen(Painter& painter);
+    // The text placed by the anchor (right and centre by its width, vertical centre and bottom by
+    // the font's line height); nothing without a font.
+    void drawTextAnchored(const Font* font, const char16_t* text, std::int32_t length, std::int32_t x,
+                          std::int32_t y, std::uint32_t anchor, std::int32_t maxWidth,
+                          std::int32_t maxHeight);
+    // Once a playing frame: taps on the touch controls become input bits.
+    void hitTestTouch();
+    // The challenge menu at the first challenge and its first option, with its description.
+    void openChallengeMenu();
+    void loadLocalizedImages();
+    void unloadLoadingScreen();
+    void enterTicker();
+    void updateTicker(std::int32_t dt);
+    const HudAssets& hudAssets() const { return m_hudAssets; }
+    const Ticker& ticker() const { return m_ticker; }
+    const LoadingScreen& loadingScreen() const { return m_loadingScreen; }
+
     // Dialogue and message boxes (game_world_boxes.cpp). Script texts are TEXT_ID_BASE + 0x100 + n.
     void openDialogue(std::int32_t textId);
     void closeDialogue();
@@ -357,6 +474,17 @@ public:
     std::int16_t loadingStep() const { return m_loading.step; }
     AreaRecords& areaRecords() { return *m_records; }
 
+    // The saved game (saves/game_world_progress.cpp).
+    // Takes the player, the challenges, the area records and the history into the saved game and
+    // saves it; false when the file could not be written.
+    bool saveProgress();
+    // A continue: the saved game's progress, records, history and variables; false (nothing
+    // taken) when it holds no game.
+    bool loadProgress();
+    // A new game's progress, with no area visited.
+    void resetProgress();
+    const Progress& progress() const { return m_progress; }
+
 private:
     // What an area load counts as it places the objects.
     struct AreaCounts {
@@ -373,6 +501,8 @@ private:
     void placeSceneSprite(std::int32_t layer, const AreaObject& object);
     void placeActor(std::int32_t layer, const AreaObject& object, AreaCounts& counts);
     void replayRememberedAnimations();
+    // A continued game's player, challenges and checkpoint, into the area just placed.
+    void restoreProgress();
     void keepLoopSoundGoing();
     // Scripts (scripts/game_world_scripts.cpp).
     friend struct ScriptCall;
@@ -384,6 +514,11 @@ private:
     void endScript(std::int32_t index);
     // True when the wait of the script's current command is over.
     bool pollScript(std::int32_t index, std::int32_t dt);
+    // The HUD (hud/hud_assets.cpp).
+    void loadHudAssets();
+    void releaseHudAssets();
+    // The action button's rectangle; empty without its picture.
+    Rect16 actionButtonRect() const;
     // Boxes (game_world_boxes.cpp).
     void loadBoxAssets();
     void releaseBoxes();
@@ -409,7 +544,12 @@ private:
     // The per-area state that outlives an area (area_records.h), made on the first start.
     std::unique_ptr<AreaRecords> m_records;
 
+    Progress m_progress;
+
     HudState m_hud;
+    HudAssets m_hudAssets;
+    Ticker m_ticker;
+    LoadingScreen m_loadingScreen;
     std::int32_t m_fadeLevel = 0;
     DebugSwitches m_debug;
     WorldBoxes m_boxes;
