@@ -347,15 +347,15 @@ public:
     void setCameraStartActor(Actor* actor) { m_loading.cameraStartActor = actor; }
 
     // The challenge.
-    void setChallengeRunning(std::int32_t value) { m_challenge.running = value; }
-    std::int32_t challengeRunning() const { return m_challenge.running; }
-    void setChallengeCountdown(std::int32_t ms) { m_challenge.countdownMs = ms; }
-    const Challenge& challenge() const { return m_challenge; }
     // A tracked enemy's defeat counts for the running challenge.
     void addChallengePoint() { ++m_challenge.count; }
     void endChallenge() { m_challenge.end(); }
     // The area's challenge actor, whose touch ends a challenge; null when it has none.
     Actor* challengeActor() const { return m_actors.challengeActor; }
+    void setChallengeRunning(std::int32_t value) { m_challenge.running = value; }
+    std::int32_t challengeRunning() const { return m_challenge.running; }
+    void setChallengeCountdown(std::int32_t ms) { m_challenge.countdownMs = ms; }
+    const Challenge& challenge() const { return m_challenge; }
 
     // The HUD's running parts.
     std::int32_t fadeLevel() const { return m_fadeLevel; }
