@@ -361,9 +361,38 @@ public:
     // After a fall into the pit of the player's snap zone, beside it on the side it came from.
     void respawnAtSafePoint();
 
-    // The player's inventory (actor_items.cpp): gives up count of item n (0-9); at none left, n
-    // leaves the item list, else it stays in or joins it.
+    // The player's inventory (actor_items.cpp): one more of item n (0-9) puts n in the item list
+    // unless it is there; giving up count of item n leaves none at 0 or below, and n then leaves
+    // the list, else it stays in or joins it.
+    void addItem(std::int32_t item);
     void takeItems(std::int32_t item, std::int32_t count);
+
+    // The other actor types (props/, one file per kind or small family; their states are named in
+    // props/prop_states.h). Each runs once a frame from updateByType.
+    // What the player gains from the pickup's item kind; the player takes the collect pose.
+    bool applyPickup(const Actor& pickup);
+    // Starts a trail object of the backdrop-effect pool where this mover stands.
+    void spawnTrail(Actor& trail) const;
+    void updatePickup();
+    void updateLift();
+    void updatePassage();
+    void updateTrigger();
+    void updateAnimatedProp();
+    void updateCarryBlock();
+    void updateToggle();
+    void updateFlagZone();
+    void updateKeyZone();
+    void updateSnapZone();
+    void updateCheckpoint();
+    void updateSpawner();
+    void updateValueZone();
+    void updateChainProp();
+    void updateRandomHazard(std::int32_t dt);
+    void updateBackdropEffect();
+    void updateTrailMover();
+    void updateHealPoint();
+    void updateChallengeGiver();
+    void updateSavePoint();
 
     ActorType type() const { return m_type; }
     void setType(ActorType type) { m_type = type; }
@@ -482,6 +511,15 @@ private:
     void fireWeapon();
     void restOrCarry();
     void becomeInvulnerable();
+
+    // The props' parts (props/).
+    // The player's position lies in this actor's hit box.
+    bool holdsPlayer(const Actor& player) const;
+    void moveCheckpoint();
+    void startCrossing();
+    void updateChallengeMenu(Actor& player);
+    // Shows the result of the challenge that has just ended (the giver's state 8).
+    void endChallenge();
 
     ActorType m_type = ACTOR_PLAYER;
     bool m_held = false;

@@ -3,6 +3,8 @@
 #include "game/actors/actor.h"
 
 #include "core/runtime/core_services.h"
+#include "game/actors/player_state.h"
+#include "game/actors/props/prop_states.h"
 #include "game/world/game_world.h"
 
 namespace {
@@ -71,8 +73,10 @@ bool Actor::runStateEffects(std::int32_t state) {
                 m_timerLimit = random != nullptr ? random->range(0, RANDOM_HAZARD_LONGEST_WAIT_MS) : 0;
             }
             break;
+        case ACTOR_CHALLENGE_GIVER:
+            if (state == propState(ChallengeGiverState::Ended)) endChallenge();
+            break;
         default:
-            // The challenge giver's state 8 ends a challenge: that joins with the challenge giver.
             break;
     }
     return true;

@@ -90,7 +90,7 @@ void GameWorld::start() {
     // The HUD's images and animation players and the touch controls (which turn the touch screen
     // off when their image is absent) are loaded here with the boxes' once the HUD joins.
     loadBoxAssets();
-    // The value zones' two values start at -1 here once the value zones join.
+    m_zoneValues.fill(ZONE_VALUE_NONE);
     m_challenge = Challenge{};
     m_camera.reset();
     if (!m_records) m_records = std::make_unique<AreaRecords>();

@@ -64,6 +64,8 @@ inline constexpr std::int32_t FADE_ALPHA_SHIFT = 8;
 inline constexpr std::uint32_t FADE_VEIL_WHITE = 0x00FFFFFFU;
 
 inline constexpr std::int32_t NO_SLOT = -1;
+// The value zones' two values while the player has stood in none since the area loaded.
+inline constexpr std::int32_t ZONE_VALUE_NONE = -1;
 
 // The countdown of a running challenge and the actors it tracks. While it runs, the scripts wait.
 struct Challenge {
@@ -251,6 +253,9 @@ public:
     bool projectileGroupFlag() const { return m_actors.projectileGroupFlag; }
     void setProjectileGroupFlag(bool set) { m_actors.projectileGroupFlag = set; }
     void setCameraStartActor(Actor* actor) { m_loading.cameraStartActor = actor; }
+    // The two values of the last value zone the player stood in (16.16).
+    const std::array<std::int32_t, 2>& zoneValues() const { return m_zoneValues; }
+    void setZoneValues(const std::array<std::int32_t, 2>& values) { m_zoneValues = values; }
 
     // The challenge.
     void setChallengeRunning(std::int32_t value) { m_challenge.running = value; }
@@ -404,6 +409,7 @@ private:
 
     HudState m_hud;
     std::int32_t m_fadeLevel = 0;
+    std::array<std::int32_t, 2> m_zoneValues{ZONE_VALUE_NONE, ZONE_VALUE_NONE};
     DebugSwitches m_debug;
     WorldBoxes m_boxes;
     ScriptRunner m_scripts;
