@@ -495,7 +495,10 @@ private:
     void moveFrozenPlayer();
     void updateStanding();
     void updateAttacking();
-    void updatePassage(std::int32_t dt);
+    void walkThroughPassage(std::int32_t dt);
+    // What ends the walk through a passage however the state is left: the camera follows the
+    // player again, and the home rectangle and the movement lock go.
+    void endPassage();
     void updateGateOpening();
     // A ride's double press of left or right starts a dash; true when one started.
     bool startRideDash();

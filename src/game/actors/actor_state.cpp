@@ -19,7 +19,15 @@ constexpr std::int32_t TOGGLE_ON = 1;
 }  // namespace
 
 void Actor::setState(std::int32_t state) {
+    const std::int8_t previous = m_state;
     m_state = static_cast<std::int8_t>(state);
+    // A hit or a script may take the player out of a passage before its walk is over; the view
+    // would stay where the walk left it, so the walk's end runs whichever way the state is left.
+    const std::int8_t passage = playerStateValue(PlayerState::Passage);
+    if (m_type == ACTOR_PLAYER && !m_player.ride && previous == passage && state != passage &&
+        world() != nullptr) {
+        endPassage();
+    }
     if (!runStateEffects(state)) return;
     // A dropper's animation and a still prop's are their own affair.
     const bool keepsAnimation =
