@@ -15,6 +15,8 @@
 #include "core/runtime/event_codes.h"
 #include "core/runtime/frame_clock.h"
 #include "game/saves/high_score_table.h"
+#include "game/saves/prefs.h"
+#include "game/saves/save_game.h"
 #include "game/sprites/sprite_bank.h"
 #include "graphics/display/graphics_service.h"
 
@@ -36,6 +38,32 @@ void loadProperties() {
     if (archive != nullptr && archive->openResource(RES_PROPERTIES_FALLBACK, window)) {
         properties->m_table.load(window);
     }
+}
+
+// The saved orientation and sound switches and volume, at start.
+void applySettings() {
+    const Prefs* prefs = getPrefs();
+    if (prefs == nullptr) return;
+    if (Device* device = getDevice()) device->setOrientation(prefs->orientation());
+    if (SoundService* sound = getSoundService()) {
+        sound->setEffectsEnabled(prefs->soundOn());
+        sound->setVibrationEnabled(prefs->vibrationOn());
+        sound->setVolume(prefs->volume());
+    }
+}
+
+// A volume key moves the volume by one within its range; the sound hears of it at once, and the
+// settings are saved only when the menus change them.
+void stepVolume(std::int32_t key) {
+    std::int32_t step = 0;
+    if (key == GAME_KEY_VOLUME_UP) step = 1;
+    if (key == GAME_KEY_VOLUME_DOWN) step = -1;
+    Prefs* prefs = getPrefs();
+    if (step == 0 || prefs == nullptr) return;
+    const std::int32_t before = prefs->volume();
+    prefs->setVolume(before + step);
+    if (prefs->volume() == before) return;
+    if (SoundService* sound = getSoundService()) sound->setVolume(prefs->volume());
 }
 
 }  // namespace
@@ -74,13 +102,15 @@ std::int32_t GameApp::onEvent(std::uint32_t code, std::int32_t a, [[maybe_unused
             loadProperties();
             // The scores of earlier runs; a missing or damaged "hs.dat" leaves the table empty.
             if (HighScoreTable* scores = getHighScoreTable()) scores->load();
-            // Loading the settings and the saved game, and choosing the language from the settings,
-            // come here when their services join.
+            // Missing or damaged settings and saved game are replaced by their defaults and saved.
+            if (Prefs* prefs = getPrefs()) prefs->load();
+            if (SaveGame* save = getSaveGame()) save->load();
             if (m_resourceManager) {
+                if (const Prefs* prefs = getPrefs()) m_resourceManager->setLanguage(prefs->languageIndex());
                 m_resourceManager->m_showStringIds =
                     getPropertiesService()->m_table.getBool(PROPERTY_TEST_LOCALISATION);
             }
-            // So do the saved orientation and the sound settings.
+            applySettings();
             {
                 // With triple buffering the pages are entered drawing into its surface, made here.
                 Surface* buffer = enterTripleBuffer(*this);
@@ -112,9 +142,9 @@ std::int32_t GameApp::onEvent(std::uint32_t code, std::int32_t a, [[maybe_unused
                 handleEvent(EVENT_KEY_DOWN, GAME_KEY_SELECT, 0);
                 return 0;
             }
-            // Handing the key to the app flow comes here when the flow joins; after it, when the
-            // settings join, a pressed volume key moves their volume by one within 0..10 and hands
-            // it to the sound service.
+            // Handing the key to the app flow comes here when the flow joins; after it, a pressed
+            // volume key moves the volume.
+            if (code == EVENT_KEY_DOWN) stepVolume(a);
             return 0;
         case EVENT_CLAMSHELL_CLOSED:
             // Telling the app flow first comes here when the flow joins.

@@ -2,18 +2,17 @@
 
 #include <algorithm>
 
-#include "core/io/crc32.h"
 #include "core/io/file_system.h"
 #include "core/io/memory_input_stream.h"
 #include "core/io/output_stream.h"
+#include "game/saves/state_file.h"
 
 namespace {
 
 // "hs.dat", little-endian: the CRC-32 of the rest, then the current name, the entries' names
 // (six UTF-16 units each) and the entries' scores (i32 each).
-constexpr std::uint32_t kChecked = 4;
 constexpr std::int32_t kTableCount = 1;
-static_assert(kChecked + (1 + HIGH_SCORE_ENTRY_COUNT) * HIGH_SCORE_NAME_UNITS * 2 +
+static_assert(STATE_FILE_CRC_BYTES + (1 + HIGH_SCORE_ENTRY_COUNT) * HIGH_SCORE_NAME_UNITS * 2 +
                   HIGH_SCORE_ENTRY_COUNT * 4 ==
               HIGH_SCORE_FILE_SIZE);
 
@@ -37,11 +36,6 @@ HighScoreTable::Name cutName(const char16_t* text) {
     return name;
 }
 
-std::uint32_t crcOf(std::span<const std::uint8_t> checked) {
-    Crc32Service* crc = getCrc32Service();
-    return crc != nullptr ? crc->compute(checked) : 0;
-}
-
 }  // namespace
 
 HighScoreTable::HighScoreTable() : Service(SERVICE_HIGH_SCORE_TABLE) {}
@@ -59,7 +53,8 @@ bool HighScoreTable::read(std::span<const std::uint8_t> bytes) {
     bytes = bytes.first(HIGH_SCORE_FILE_SIZE);
     MemoryInputStream in;
     if (!in.attach(bytes.data(), static_cast<std::uint32_t>(bytes.size()))) return false;
-    if (in.readU32() != crcOf(bytes.subspan(kChecked))) return false;
+    if (!stateFileCrcMatches(bytes)) return false;
+    in.skip(STATE_FILE_CRC_BYTES);
     m_currentName = readName(in);
     for (Name& name : m_names) name = readName(in);
     for (std::int32_t& score : m_scores) score = static_cast<std::int32_t>(in.readU32());
@@ -86,9 +81,7 @@ HighScoreTable::FileImage HighScoreTable::image() const {
     for (const Name& name : m_names) writeName(out, name);
     for (const std::int32_t score : m_scores) out.writeU32(static_cast<std::uint32_t>(score));
     // The CRC covers what follows it, so it is written last, in its place at the start.
-    MemoryOutputStream crc;
-    crc.attach(bytes.data(), kChecked);
-    crc.writeU32(crcOf(std::span<const std::uint8_t>(bytes).subspan(kChecked)));
+    sealStateFile(bytes);
     return bytes;
 }
 

@@ -45,8 +45,12 @@ void GameWorld::chooseFirstScripts() {
         if (session != nullptr) session->m_continueSavedGame = false;
         area = shell->selectedLevel();
     } else if (session != nullptr && session->m_continueSavedGame) {
-        // The saved progress is read back here, and its area's scripts chosen, once the saved
-        // game joins.
+        // A saved game without a game in it starts a new one, and its first area is no continue.
+        if (loadProgress()) {
+            area = m_progress.area;
+        } else {
+            session->m_continueSavedGame = false;
+        }
     }
     // An area the world has no room for has no scripts, rather than another resource's bytes.
     if (area < 0 || area >= MAX_AREAS) {

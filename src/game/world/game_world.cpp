@@ -84,7 +84,8 @@ GameWorld::~GameWorld() {
 }
 
 void GameWorld::start() {
-    // The progress record is reset here once the saved game joins, with the activation history.
+    resetProgress();
+    m_scripts.historyIndex = 0;
     m_loading.currentTileset = -1;
     m_loading.currentArea = -1;
     // The HUD's images and animation players and the touch controls (which turn the touch screen

@@ -11,11 +11,13 @@
 #include <span>
 #include <vector>
 
+#include "game/actors/actor.h"
 #include "game/actors/scene_sprite.h"
 #include "game/boxes/text_box.h"
 #include "game/map/tile_map.h"
 #include "game/scripts/script_runner.h"
 #include "game/world/camera.h"
+#include "game/world/challenge_table.h"
 #include "game/world/world_input.h"
 #include "graphics/draw/image.h"
 #include "graphics/draw/painter.h"
@@ -78,6 +80,40 @@ struct Challenge {
     std::int32_t trackedCount = 0;
     // What the challenge counts (defeats, shots); a script's start of the challenge zeroes it.
     std::int32_t count = 0;
+    // What the player has won of the three challenges; the saved game keeps it.
+    std::int32_t unlockedCount = 0;
+    std::array<bool, CHALLENGE_COUNT> unlocked{};
+    std::array<std::int32_t, CHALLENGE_COUNT> bestScores{};
+};
+
+// The saved game's progress as the world keeps it (saves/game_world_progress.cpp): taken from
+// the player and the challenges at a save point, read back from the saved game on a continue, and
+// given to the player of the first area loaded then. The per-area records, the activation
+// history and the world variables are the world's own, which the saved game keeps too.
+struct Progress {
+    static constexpr std::int16_t NEW_GAME_MAX_HEALTH = 3;
+    // A new game's first inventory places are empty, the rest hold 0.
+    static constexpr std::size_t NEW_GAME_EMPTY_ITEMS = 4;
+
+    std::int16_t area = 0;
+    std::int16_t maxHealth = NEW_GAME_MAX_HEALTH;
+    std::int32_t weapon = 0;
+    // 16.16 pixels.
+    std::int32_t playerX = -1;
+    std::int32_t playerY = -1;
+    std::int32_t linkedSlot = NO_SLOT;
+    std::array<std::uint8_t, WEAPON_COUNT> abilities{};
+    std::array<std::uint8_t, ITEM_KIND_COUNT> itemCounts{};
+    std::array<std::uint8_t, ITEM_KIND_COUNT> itemList{};
+    bool ride = false;
+    std::uint8_t rideLevel = 0;
+    std::int32_t challengesUnlocked = 0;
+    std::int16_t objectiveText = 0;
+    std::array<std::int32_t, CHALLENGE_COUNT> bestScores{};
+    // A reached checkpoint the camera starts on: whole pixels, and its linked slot.
+    std::int32_t checkpointX = 0;
+    std::int32_t checkpointY = 0;
+    std::int32_t checkpointSlot = NO_SLOT;
 };
 
 // The health gauge's animation player and what drives it, the HUD's two timers and the challenge
@@ -355,6 +391,17 @@ public:
     std::int16_t loadingStep() const { return m_loading.step; }
     AreaRecords& areaRecords() { return *m_records; }
 
+    // The saved game (saves/game_world_progress.cpp).
+    // Takes the player, the challenges, the area records and the history into the saved game and
+    // saves it; false when the file could not be written.
+    bool saveProgress();
+    // A continue: the saved game's progress, records, history and variables; false (nothing
+    // taken) when it holds no game.
+    bool loadProgress();
+    // A new game's progress, with no area visited.
+    void resetProgress();
+    const Progress& progress() const { return m_progress; }
+
 private:
     // What an area load counts as it places the objects.
     struct AreaCounts {
@@ -371,6 +418,8 @@ private:
     void placeSceneSprite(std::int32_t layer, const AreaObject& object);
     void placeActor(std::int32_t layer, const AreaObject& object, AreaCounts& counts);
     void replayRememberedAnimations();
+    // A continued game's player, challenges and checkpoint, into the area just placed.
+    void restoreProgress();
     void keepLoopSoundGoing();
     // Scripts (scripts/game_world_scripts.cpp).
     friend struct ScriptCall;
@@ -406,6 +455,8 @@ private:
     TilesetImages m_tileset;
     // The per-area state that outlives an area (area_records.h), made on the first start.
     std::unique_ptr<AreaRecords> m_records;
+
+    Progress m_progress;
 
     HudState m_hud;
     std::int32_t m_fadeLevel = 0;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "audio/sound_effect_player.h"
+#include "core/runtime/session_state.h"
 #include "game/actors/actor.h"
 #include "game/actors/fixed_point.h"
 #include "game/actors/player_state.h"
@@ -249,7 +250,7 @@ bool GameWorld::loadArea(std::int32_t area) {
     m_records->carryBlocks[static_cast<std::size_t>(area)].prepare(counts.carryBlocks);
     restoreAreaState();
     if (area == REMEMBERED_ANIMATION_AREA) replayRememberedAnimations();
-    // A continued game's player and checkpoint are restored here once the progress joins.
+    restoreProgress();
 
     m_map.setCollisionLayer(AREA_COLLISION_LAYER);
     m_camera.setBounds(0, 0, m_map.layerWidth(POOL_LAYER) - m_map.viewWidth(),
@@ -310,6 +311,36 @@ void GameWorld::placeActor(std::int32_t layer, const AreaObject& object, AreaCou
     if (type == ACTOR_TRAIL_MOVER) counts.trailMover = true;
 }
 
+void GameWorld::restoreProgress() {
+    SessionState* session = getSessionState();
+    if (session == nullptr || !session->m_continueSavedGame) return;
+    session->m_continueSavedGame = false;
+    const Progress& p = m_progress;
+    if (m_player != nullptr) {
+        m_player->setMaxHealth(p.maxHealth);
+        m_player->setHealth(p.maxHealth);
+        m_player->setKind(p.weapon);
+        m_player->setLinkedSlot(p.linkedSlot);
+        PlayerValues& values = m_player->player();
+        values.abilities = p.abilities;
+        values.itemCounts = p.itemCounts;
+        values.itemList = p.itemList;
+        values.ride = p.ride;
+        values.rideLevel = p.rideLevel;
+    }
+    m_loading.placementX = fixed_point::wholePixels(p.playerX);
+    m_loading.placementY = fixed_point::wholePixels(p.playerY);
+    m_challenge.unlockedCount = p.challengesUnlocked;
+    for (std::int32_t i = 0; i < CHALLENGE_COUNT; ++i)
+        m_challenge.unlocked[static_cast<std::size_t>(i)] = i < p.challengesUnlocked;
+    m_challenge.bestScores = p.bestScores;
+    m_scripts.objectiveText = p.objectiveText;
+    if (m_loading.currentTileset == TILESET_RIDE && m_loading.cameraStartActor != nullptr) {
+        m_loading.cameraStartActor->setPosition(p.checkpointX, p.checkpointY);
+        m_loading.cameraStartActor->setLinkedSlot(p.checkpointSlot);
+    }
+}
+
 void GameWorld::replayRememberedAnimations() {
     for (std::size_t i = 0; i < REMEMBERED_ANIMATION_IDS.size(); ++i) {
         const std::int8_t remembered = m_records->rememberedAnimations[i];
@@ -317,6 +348,10 @@ void GameWorld::replayRememberedAnimations() {
         Actor* actor = findObject(REMEMBERED_ANIMATION_IDS[i]);
         if (actor == nullptr || !actor->hasAnimation()) continue;
         AnimPlayer& player = *actor->animation();
+        // A saved animation the actor's group does not have is none: the actor keeps its own.
+        const SpriteBank* bank = getSpriteBank();
+        const SpriteGroup* group = bank != nullptr ? bank->group(player.group()) : nullptr;
+        if (group == nullptr || group->animation(static_cast<std::uint32_t>(remembered)) == nullptr) continue;
         player.setAnimation(static_cast<std::uint16_t>(remembered), 1, player.transform());
     }
 }
