@@ -50,7 +50,7 @@ void Actor::updateHealPoint() {
         case HealPointState::Saving:
             setState(propState(HealPointState::Waiting));
             player->setHeld(false);
-            // GameWorld::saveProgress joins with the saved game.
+            game.saveProgress();
             player->setHeld(true);
             setState(propState(HealPointState::Thanking));
             game.closeDialogue();

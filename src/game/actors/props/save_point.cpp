@@ -8,5 +8,5 @@ void Actor::updateSavePoint() {
     const Actor* player = game.player();
     if (m_state != propState(SavePointState::Waiting) || player == nullptr || !holdsPlayer(*player)) return;
     setState(propState(SavePointState::Saved));
-    // GameWorld::saveProgress joins with the saved game.
+    game.saveProgress();
 }
