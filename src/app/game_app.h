@@ -43,6 +43,7 @@ public:
         m_loopSoundActive = active;
     }
     bool loadingHeld() const override { return m_loadingHeld; }
+    void setLoadingHeld(bool held) override { m_loadingHeld = held; }
     bool levelSelectCheat() const override { return m_levelSelectCheat; }
     std::int32_t selectedLevel() const override { return m_selectedLevel; }
 

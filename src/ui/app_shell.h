@@ -19,6 +19,8 @@ public:
     virtual void setLoopSound(std::uint32_t soundId, bool active) = 0;
     // Set while the flows hold a load back (the orientation rule): the world takes no loading step.
     virtual bool loadingHeld() const = 0;
+    // The loading screen lets the load go on once it is drawn.
+    virtual void setLoadingHeld(bool held) = 0;
     // The title page's level-select cheat and the area it picked.
     virtual bool levelSelectCheat() const = 0;
     virtual std::int32_t selectedLevel() const = 0;

@@ -2,6 +2,7 @@
 // listener beside GameApp's that notes every host event as it is dispatched.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "app/app_fixture.h"
@@ -52,10 +53,31 @@ protected:
         return 0;
     }
 
+    // The points of the pointer events GameApp dispatches, from the first step of the script.
+    void watchPointer() {
+        m_window.then([this] {
+            m_pointerWatcher =
+                std::make_unique<EventListener>(kPointerWatcherId, nullptr, &HostRun::notePoint);
+            subscribeListenerToList(*m_pointerWatcher, kPointerCodes, PRIORITY_DEFAULT);
+        });
+    }
+
+    static std::int32_t notePoint(Event& event, EventListener& /*listener*/) {
+        const auto point = static_cast<std::uint32_t>(event.intParam(1));
+        s_self->m_points.push_back(
+            {static_cast<std::int16_t>(point & 0xFFFF), static_cast<std::int16_t>(point >> 16)});
+        return 0;
+    }
+
+    static constexpr std::uint32_t kPointerCodes[] = {EVENT_POINTER_DOWN, EVENT_POINTER_UP, 0};
+    static constexpr std::uint32_t kPointerWatcherId = 0x40000778;
+
     FakePlatform m_platform;
     FakeWindow m_window;
     std::unique_ptr<EventListener> m_watcher;
+    std::unique_ptr<EventListener> m_pointerWatcher;
     std::vector<Dispatched> m_dispatched;
+    std::vector<std::pair<std::int16_t, std::int16_t>> m_points;
     static HostRun* s_self;
 };
 
@@ -117,6 +139,19 @@ TEST_F(HostRun, RunsFromStartToExit) {
     EXPECT_EQ(m_window.m_armedId, 0u) << "the timer outlived the run";
     EXPECT_EQ(getGameApp(), nullptr);
     EXPECT_FALSE(m_window.m_registered);
+}
+
+TEST_F(HostRun, TheWindowsMouseReachesTheGameAsThePointerInViewPixels) {
+    // The 480 x 640 window shows the 240 x 320 view doubled; the touch screen is on unless
+    // "device.conf" turns it off.
+    watchPointer();
+    m_window.thenTimer();
+    m_window.thenMessage(FakeWindow::pointer(MessageKind::PointerDown, 300, 501));
+    m_window.thenMessage(FakeWindow::pointer(MessageKind::PointerUp, 479, 639));
+    m_window.thenTimer();
+    m_window.thenMessage(FakeWindow::of(MessageKind::Close));
+    EXPECT_EQ(WinMain(), 0);
+    EXPECT_EQ(m_points, (std::vector<std::pair<std::int16_t, std::int16_t>>{{150, 250}, {239, 319}}));
 }
 
 TEST_F(HostRun, DeactivationPausesAtOnceAndActivationResumesAtTheNextTick) {

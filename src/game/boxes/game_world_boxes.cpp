@@ -211,7 +211,6 @@ bool GameWorld::messageBoxOpen(std::int32_t box) const {
 }
 
 void GameWorld::openChallengeText() {
-    // The overlay is shown and its selection reset here once the HUD's overlay joins.
     freeChallengeText();
     TextBox& challenge = m_boxes.challenge;
     const std::int32_t chosen = std::clamp(m_hud.challengeChosen, 0, CHALLENGE_COUNT - 1);

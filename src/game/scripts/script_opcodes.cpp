@@ -10,6 +10,7 @@
 #include "core/resources/resource_id.h"
 #include "core/runtime/wrapping.h"
 #include "game/actors/actor.h"
+#include "game/actors/device_switches.h"
 #include "game/actors/fixed_point.h"
 #include "game/actors/player_state.h"
 #include "game/scripts/script_call.h"
@@ -419,10 +420,19 @@ bool pictureSeen(ScriptCall& call) {
     const Rect16 bounds = picture->bounds();
     const std::int32_t top = runner.pictureY + bounds.y;
     const std::int32_t bottom = top + bounds.h;
-    // The touch bands above and below the window join with the HUD, which loads their image.
-    const std::uint32_t flags = call.input().flags();
-    const bool up = (flags & (INPUT_BIT_UP | INPUT_BIT_UP_PRESSED)) != 0;
-    const bool down = (flags & (INPUT_BIT_DOWN | INPUT_BIT_DOWN_PRESSED)) != 0;
+    // With the touch screen, a pointer held in the band just above the window or just below it
+    // (twice the up arrow's size, from its width left of the centre) scrolls as up or down.
+    const Image& arrow = call.world.hudAssets().pictureArrows[0];
+    const WorldInput& input = call.input();
+    const std::int32_t bandLeft = call.world.halfViewWidth() - arrow.getWidth();
+    const bool inBand = touchscreenEnabled() && input.pointerIsDown() && input.touch().x >= bandLeft &&
+                        input.touch().x < bandLeft + 2 * arrow.getWidth();
+    const std::int32_t touchY = input.touch().y;
+    const bool touchUp = inBand && touchY >= windowTop - 2 * arrow.getHeight() && touchY < windowTop;
+    const bool touchDown = inBand && touchY >= windowBottom && touchY < windowBottom + 2 * arrow.getHeight();
+    const std::uint32_t flags = input.flags();
+    const bool up = touchUp || (flags & (INPUT_BIT_UP | INPUT_BIT_UP_PRESSED)) != 0;
+    const bool down = touchDown || (flags & (INPUT_BIT_DOWN | INPUT_BIT_DOWN_PRESSED)) != 0;
     if (up && bottom > windowBottom) {
         --runner.pictureY;
     } else if (down && top < windowTop) {

@@ -88,8 +88,8 @@ void GameWorld::start() {
     m_scripts.historyIndex = 0;
     m_loading.currentTileset = -1;
     m_loading.currentArea = -1;
-    // The HUD's images and animation players and the touch controls (which turn the touch screen
-    // off when their image is absent) are loaded here with the boxes' once the HUD joins.
+    // The touch controls turn the touch screen off when their image is absent.
+    loadHudAssets();
     loadBoxAssets();
     m_zoneValues.fill(ZONE_VALUE_NONE);
     m_challenge = Challenge{};
@@ -105,9 +105,8 @@ void GameWorld::releaseAll() {
     releaseBoxes();
     if (m_loading.currentTileset >= 0) unloadTileset();
     freeScripts();
-    // The loading screen's images and the HUD's images and players are freed here once they
-    // join.
-    m_hud.healthGauge.reset();
+    unloadLoadingScreen();
+    releaseHudAssets();
     if (SpriteBank* bank = getSpriteBank()) {
         for (const std::uint8_t group : WORLD_SPRITE_GROUPS) bank->unloadGroup(group, 0);
     }
@@ -190,7 +189,7 @@ std::int32_t GameWorld::update(std::int32_t elapsedMs) {
         }
         case WORLD_STATE_TICKER:
             keepLoopSoundGoing();
-            // The ending text scrolls here once the HUD's screens join.
+            updateTicker(dt);
             break;
         default:
             break;
@@ -207,7 +206,7 @@ void GameWorld::keepLoopSoundGoing() {
 
 void GameWorld::updatePlaying(std::int32_t dt) {
     keepLoopSoundGoing();
-    // Taps on the touch controls turn into input bits here once the HUD joins.
+    hitTestTouch();
     if ((m_input.flags() & INPUT_BIT_SOFTKEY_RIGHT) != 0) {
         if (SoundEffectPlayer* effects = soundEffects()) effects->stop(true);
     }
@@ -246,7 +245,7 @@ void GameWorld::setState(std::int32_t state) {
         case WORLD_STATE_LOADING:
             if (effects != nullptr) effects->stop(true);
             setLoopSound(0, false);
-            // The loading screen's images are loaded here once the HUD's screens join.
+            loadLocalizedImages();
             setSoftkeyLabels(SOFTKEY_LABEL_NONE, SOFTKEY_LABEL_NONE);
             break;
         case WORLD_STATE_PAUSED:
@@ -261,7 +260,7 @@ void GameWorld::setState(std::int32_t state) {
             m_loading.music = music;
             setLoopSound(static_cast<std::uint32_t>(music), true);
             if (effects != nullptr) effects->play(static_cast<std::uint32_t>(music), true);
-            // The ending text is set up here once the HUD's screens join.
+            enterTicker();
             break;
         }
         default:
@@ -319,8 +318,10 @@ void GameWorld::drawScene(Painter& painter) {
         case WORLD_STATE_PAUSED:
         case WORLD_STATE_READY:
             m_map.drawAt(painter);
-            // The status HUD, the challenge menu, the script's picture and the challenge HUD
-            // draw here, between the map and the veil, once the HUD joins.
+            drawStatusHud(painter);
+            drawChallengeMenu(painter);
+            drawPicture(painter);
+            if (m_challenge.running != 0) drawTimerHud(painter);
             if (m_fadeLevel != 0) {
                 painter.setColor(static_cast<std::uint32_t>(m_fadeLevel) << FADE_ALPHA_SHIFT |
                                  FADE_VEIL_WHITE);
@@ -328,10 +329,14 @@ void GameWorld::drawScene(Painter& painter) {
             }
             drawMessageBoxes(painter);
             drawDialogue(painter);
-            // The soft-key labels draw over the boxes here once the HUD joins.
+            drawSoftkeys(painter);
             break;
-        // The loading screen and the ending text draw in their states once the HUD's screens
-        // join.
+        case WORLD_STATE_LOADING:
+            drawLoadingScreen(painter);
+            break;
+        case WORLD_STATE_TICKER:
+            drawTicker(painter);
+            break;
         default:
             break;
     }

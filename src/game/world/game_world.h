@@ -2,7 +2,8 @@
 // game ends. It owns the tile map, the current area's sprites and actors with the two actor pools,
 // the camera and the per-area state, and runs them by its state: loading an area a step a frame,
 // playing it, or waiting for the pages around it. Its core (states, frame, input, paint) is in
-// game_world.cpp; areas and their state in game_world_area.cpp.
+// game_world.cpp; areas and their state in game_world_area.cpp; what it draws over the map and
+// the touch controls in game/hud/.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "core/base/string.h"
 #include "game/actors/actor.h"
 #include "game/actors/scene_sprite.h"
 #include "game/boxes/text_box.h"
@@ -24,6 +26,7 @@
 #include "ui/node.h"
 
 class Actor;
+class Font;
 class AnimPlayer;
 struct AreaObject;
 struct AreaRecords;
@@ -142,6 +145,54 @@ struct HudState {
     std::int32_t contextHint = 0;
     // The weapon the touch controls picked, -1 for none.
     std::int32_t touchWeapon = -1;
+};
+
+// ---- The HUD (game/hud/): what the world draws over the map, the touch controls, the challenge
+// menu, the ending ticker and the loading screen.
+
+// The inventory's count pictures show 1 to 9.
+inline constexpr std::int32_t HUD_COUNT_PICTURES = 9;
+// The action button's pictures, one per context hint (the last the ride's).
+inline constexpr std::int32_t HUD_TOUCH_BUTTONS = 5;
+
+// The HUD's images and players, loaded with the world and kept as long as it lives. The weapon
+// bar comes with the tile sets (TilesetImages::hudExtras), the challenge plates with the first
+// challenge actor, the challenge menu's frame is the boxes' popup.
+struct HudAssets {
+    // Three soft-key labels side by side; label n is the n-th third.
+    Image softkeys;
+    Image healthIcon;
+    // Above and below the picture's window.
+    std::array<Image, 2> pictureArrows;
+    Image challengeArrow;
+    Image challengeArrowLit;
+    Image challengeBadge;
+    // The action button for each context hint.
+    std::array<Image, HUD_TOUCH_BUTTONS> touchButtons;
+    std::array<std::unique_ptr<AnimPlayer>, ITEM_KIND_COUNT> items;
+    std::array<std::unique_ptr<AnimPlayer>, HUD_COUNT_PICTURES> counts;
+};
+
+// The ending text that scrolls in from the right, over its picture and strip.
+struct Ticker {
+    String text;
+    std::int32_t textWidth = 0;
+    std::int32_t scroll = 0;
+    Image picture;
+    Image strip;
+};
+
+// The loading screen: its animation, the bar and its plates, the title images of the current
+// language and the loading text; held from entering the loading state to the end of the load.
+struct LoadingScreen {
+    std::unique_ptr<AnimPlayer> player;
+    Image barFill;
+    Image textPlate;
+    Image barBack;
+    // The language's title images: drawn at y 34, 2 and 83.
+    std::array<Image, 3> titles;
+    String text;
+    bool loaded = false;
 };
 
 // The current area's sprites. The world owns every sprite it made for the area, actors and pool
@@ -320,6 +371,31 @@ public:
         m_camera.aimAt(m_camera.targetX() + dx, m_camera.targetY() + dy, false);
     }
 
+    // The HUD (hud/). Each draws with the world's painter, in drawScene's order.
+    void drawStatusHud(Painter& painter);
+    void drawSoftkeys(Painter& painter);
+    void drawTimerHud(Painter& painter);
+    void drawChallengeMenu(Painter& painter);
+    void drawPicture(Painter& painter);
+    void drawTicker(Painter& painter);
+    void drawLoadingScreen(Painter& painter);
+    // The text placed by the anchor (right and centre by its width, vertical centre and bottom by
+    // the font's line height); nothing without a font.
+    void drawTextAnchored(const Font* font, const char16_t* text, std::int32_t length, std::int32_t x,
+                          std::int32_t y, std::uint32_t anchor, std::int32_t maxWidth,
+                          std::int32_t maxHeight);
+    // Once a playing frame: taps on the touch controls become input bits.
+    void hitTestTouch();
+    // The challenge menu at the first challenge and its first option, with its description.
+    void openChallengeMenu();
+    void loadLocalizedImages();
+    void unloadLoadingScreen();
+    void enterTicker();
+    void updateTicker(std::int32_t dt);
+    const HudAssets& hudAssets() const { return m_hudAssets; }
+    const Ticker& ticker() const { return m_ticker; }
+    const LoadingScreen& loadingScreen() const { return m_loadingScreen; }
+
     // Dialogue and message boxes (game_world_boxes.cpp). Script texts are TEXT_ID_BASE + 0x100 + n.
     void openDialogue(std::int32_t textId);
     void closeDialogue();
@@ -431,6 +507,11 @@ private:
     void endScript(std::int32_t index);
     // True when the wait of the script's current command is over.
     bool pollScript(std::int32_t index, std::int32_t dt);
+    // The HUD (hud/hud_assets.cpp).
+    void loadHudAssets();
+    void releaseHudAssets();
+    // The action button's rectangle; empty without its picture.
+    Rect16 actionButtonRect() const;
     // Boxes (game_world_boxes.cpp).
     void loadBoxAssets();
     void releaseBoxes();
@@ -459,6 +540,9 @@ private:
     Progress m_progress;
 
     HudState m_hud;
+    HudAssets m_hudAssets;
+    Ticker m_ticker;
+    LoadingScreen m_loadingScreen;
     std::int32_t m_fadeLevel = 0;
     std::array<std::int32_t, 2> m_zoneValues{ZONE_VALUE_NONE, ZONE_VALUE_NONE};
     DebugSwitches m_debug;

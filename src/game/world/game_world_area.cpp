@@ -182,7 +182,7 @@ void GameWorld::finishLoading(std::int32_t dt) {
     m_input.releasePointer();
     m_map.update(dt);
     setState(WORLD_STATE_READY);
-    // The loading screen's images are released here once the loading screen joins.
+    unloadLoadingScreen();
 }
 
 bool GameWorld::loadArea(std::int32_t area) {

@@ -35,6 +35,9 @@ protected:
     void SetUp() override {
         UiAppTest::SetUp();
         m_world = std::make_unique<GameWorld>();
+        // The touch screen as "device.conf" leaves it, whether or not the archive has the touch
+        // controls' pictures.
+        m_app->m_deviceOptions.m_touchscreenEnabled = true;
     }
     void TearDown() override {
         m_world.reset();
@@ -378,8 +381,7 @@ TEST_F(GameWorldTest, PaintsTheMapThenTheVeilAndNothingInTheOtherStates) {
     EXPECT_NE(pixel(5, 5), tile);
     EXPECT_NE(pixel(5, 5), 0xFFFF);
 
-    for (const std::int32_t state : {WORLD_STATE_LOADING, WORLD_STATE_TICKER, WORLD_STATE_GAME_OVER,
-                                     WORLD_STATE_FINISHED, WORLD_STATE_NONE}) {
+    for (const std::int32_t state : {WORLD_STATE_GAME_OVER, WORLD_STATE_FINISHED, WORLD_STATE_NONE}) {
         world().setState(state);
         clearFrame();
         world().paint();
