@@ -8,6 +8,7 @@
 #include "game/actors/player_fixture.h"
 #include "game/actors/props/prop_states.h"
 #include "game/scripts/opcodes.h"
+#include "game/sprites/anim_player.h"
 
 namespace player_test {
 namespace {
@@ -47,8 +48,10 @@ struct ItemCase {
     std::array<std::uint8_t, WEAPON_COUNT> abilities;
     bool scriptRan;
     std::int32_t gaugeMode;
-    // A new maximum counts the gauge up from the health the player had.
+    // A new maximum counts the gauge up from the health the player had; the last point has an
+    // animation of its own.
     std::int32_t gaugeCounter;
+    std::uint16_t gaugeAnimation;
 };
 
 class PickupTest : public PlayerTest {
@@ -58,13 +61,18 @@ protected:
 
 TEST_F(PickupTest, EachItemKindGivesItsOwnAndThePlayerTakesTheCollectPose) {
     constexpr std::int32_t kNoGauge = HudState::GAUGE_STOPPED;
+    constexpr std::uint16_t kGain = 3;
+    constexpr std::uint16_t kLastPoint = HudState::GAUGE_LAST_ANIMATION;
+    // The gauge as the world made it.
+    constexpr std::uint16_t kNone = kGain;
     constexpr ItemCase cases[] = {
-        {0, kHealth - 2, kHealth - 1, kHealth, {}, false, HudState::GAUGE_ONCE, 0},
-        {0, kHealth, kHealth, kHealth, {}, false, kNoGauge, 0},
-        {2, kHealth, kHealth, kHealth, {0, 0, 1, 0}, true, kNoGauge, 0},
-        {15, kHealth, kHealth, kHealth, {1, 0, 0, 0}, true, kNoGauge, 0},
-        {4, kHealth - 2, kHealth + 1, kHealth + 1, {}, false, HudState::GAUGE_COUNTING, kHealth - 2},
-        {20, kHealth, kHealth, kHealth, {}, false, kNoGauge, 0},
+        {0, kHealth - 2, kHealth - 1, kHealth, {}, false, HudState::GAUGE_ONCE, 0, kGain},
+        {0, kHealth, kHealth, kHealth, {}, false, kNoGauge, 0, kNone},
+        {2, kHealth, kHealth, kHealth, {0, 0, 1, 0}, true, kNoGauge, 0, kNone},
+        {15, kHealth, kHealth, kHealth, {1, 0, 0, 0}, true, kNoGauge, 0, kNone},
+        {4, kHealth - 2, kHealth + 1, kHealth + 1, {}, false, HudState::GAUGE_COUNTING, kHealth - 2, kGain},
+        {4, kHealth, kHealth + 1, kHealth + 1, {}, false, HudState::GAUGE_COUNTING, kHealth, kLastPoint},
+        {20, kHealth, kHealth, kHealth, {}, false, kNoGauge, 0, kNone},
     };
     for (const ItemCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "item kind " << c.itemKind);
@@ -72,9 +80,8 @@ TEST_F(PickupTest, EachItemKindGivesItsOwnAndThePlayerTakesTheCollectPose) {
         play({lying(c.itemKind)});
         player().setHealth(c.healthBefore);
         ASSERT_EQ(pickup().state(), propState(PickupState::Lying));
-        player().setPosition(kItemX, kPlayerY);
-        frame();
-        EXPECT_FALSE(pickup().isEnabled());
+        // What walking over it does; the gauge, which runs with the frame, is seen as it starts.
+        EXPECT_TRUE(player().applyPickup(pickup()));
         EXPECT_EQ(player().state(), stateOf(PlayerState::Healed));
         EXPECT_EQ(player().health(), c.health);
         EXPECT_EQ(player().maxHealth(), c.maxHealth);
@@ -82,6 +89,8 @@ TEST_F(PickupTest, EachItemKindGivesItsOwnAndThePlayerTakesTheCollectPose) {
         EXPECT_EQ(m_world->scripts().varA, c.scriptRan ? kScriptValue : 0);
         EXPECT_EQ(m_world->hud().gaugeMode, c.gaugeMode);
         EXPECT_EQ(m_world->hud().gaugeCounter, c.gaugeCounter);
+        ASSERT_NE(m_world->hud().healthGauge, nullptr);
+        EXPECT_EQ(m_world->hud().healthGauge->animation(), c.gaugeAnimation);
     }
 }
 
