@@ -349,6 +349,7 @@ public:
     std::int32_t challengeRunning() const { return m_challenge.running; }
     void setChallengeCountdown(std::int32_t ms) { m_challenge.countdownMs = ms; }
     const Challenge& challenge() const { return m_challenge; }
+    Challenge& challenge() { return m_challenge; }
 
     // The HUD's running parts.
     std::int32_t fadeLevel() const { return m_fadeLevel; }
