@@ -209,6 +209,24 @@ struct Invulnerability {
 // What a pickup holds.
 struct PickupValues {
     static constexpr std::int8_t EMPTY_CONTAINER = -1;
+    // Item kinds as the area's objects store them: a health point, weapons 1 to 3, a heart (one
+    // more maximum health), the inventory's items 0 to 9, and the first weapon.
+    static constexpr std::int8_t ITEM_HEALTH = 0;
+    static constexpr std::int8_t ITEM_WEAPON_1 = 1;
+    static constexpr std::int8_t ITEM_WEAPON_3 = 3;
+    static constexpr std::int8_t ITEM_HEART = 4;
+    static constexpr std::int8_t ITEM_FIRST_INVENTORY = 5;
+    static constexpr std::int8_t ITEM_LAST_INVENTORY = 14;
+    static constexpr std::int8_t ITEM_WEAPON_0 = 15;
+
+    static constexpr bool isWeapon(std::int8_t kind) {
+        return (kind >= ITEM_WEAPON_1 && kind <= ITEM_WEAPON_3) || kind == ITEM_WEAPON_0;
+    }
+    // A weapon's pickup starts a script, which its parameters name.
+    static constexpr bool startsScript(std::int8_t kind) { return isWeapon(kind); }
+    static constexpr bool isInventoryItem(std::int8_t kind) {
+        return kind >= ITEM_FIRST_INVENTORY && kind <= ITEM_LAST_INVENTORY;
+    }
 
     // Lying, it keeps the animation it was placed with.
     bool keepAnimation = false;

@@ -27,11 +27,6 @@ constexpr std::int32_t wholeSpeed(std::int16_t v) {
         static_cast<std::int32_t>(std::int64_t{v} * SPEED_UNIT_NUMERATOR / SPEED_UNIT_DENOMINATOR));
 }
 
-// Item kinds whose pickup starts a script: the weapons.
-constexpr bool itemStartsScript(std::int8_t itemKind) {
-    return itemKind == 1 || itemKind == 2 || itemKind == 3 || itemKind == 15;
-}
-
 // A toggle drawn from these groups takes its animations from this base.
 constexpr std::uint8_t TOGGLE_GROUP_A = 1;
 constexpr std::uint8_t TOGGLE_GROUP_B = 2;
@@ -98,7 +93,7 @@ void Actor::loadTypeParams(ParamStream& in) {
             m_pickup.keepAnimation = in.next() > 0;
             if (m_pickup.keepAnimation) setState(ACTOR_STATE_HURT);
             m_pickup.itemKind = static_cast<std::int8_t>(in.next());
-            if (itemStartsScript(m_pickup.itemKind)) m_scriptId = in.next();
+            if (PickupValues::startsScript(m_pickup.itemKind)) m_scriptId = in.next();
             if (m_type == ACTOR_HIDDEN_PICKUP) {
                 m_pickup.shotProof = in.next() > 0;
                 m_linkedId = in.next();

@@ -8,19 +8,7 @@
 
 namespace {
 
-// Item kinds as the area's objects store them.
-enum ItemKind : std::int8_t {
-    ITEM_HEALTH = 0,
-    ITEM_WEAPON_1 = 1,
-    ITEM_WEAPON_3 = 3,
-    ITEM_HEART = 4,
-    // Kinds 5 to 14 are the inventory's items 0 to 9.
-    ITEM_FIRST_INVENTORY = 5,
-    ITEM_LAST_INVENTORY = 14,
-    ITEM_WEAPON_0 = 15,
-};
-
-// The health gauge's animations: a point gained, and the last point of a count.
+// The health gauge's animation for a point gained; the last point of a count has its own.
 constexpr std::uint16_t GAUGE_GAIN_ANIMATION = 3;
 
 void startGauge(HudState& hud, std::int32_t mode, std::uint16_t animation) {
@@ -62,15 +50,17 @@ bool Actor::applyPickup(const Actor& pickup) {
     GameWorld& game = *world();
     const std::int8_t kind = pickup.pickup().itemKind;
     HudState& hud = game.hud();
-    if (kind == ITEM_HEALTH) {
+    if (kind == PickupValues::ITEM_HEALTH) {
         if (m_health < m_maxHealth) {
             ++m_health;
             startGauge(hud, HudState::GAUGE_ONCE, GAUGE_GAIN_ANIMATION);
         }
-    } else if (kind >= ITEM_WEAPON_1 && kind <= ITEM_WEAPON_3) {
-        m_player.abilities[static_cast<std::size_t>(kind)] = 1;
+    } else if (PickupValues::isWeapon(kind)) {
+        // The first weapon's pickup is the last kind.
+        const std::size_t weapon = kind == PickupValues::ITEM_WEAPON_0 ? 0 : static_cast<std::size_t>(kind);
+        m_player.abilities[weapon] = 1;
         if (pickup.scriptId() > 0) game.triggerScript(pickup.scriptId());
-    } else if (kind == ITEM_HEART) {
+    } else if (kind == PickupValues::ITEM_HEART) {
         // The gauge counts up from the old health to the new, the last point with its own
         // animation.
         const std::int16_t old = m_health;
@@ -79,13 +69,10 @@ bool Actor::applyPickup(const Actor& pickup) {
         hud.gaugeCounter = old;
         startGauge(hud, HudState::GAUGE_COUNTING,
                    m_health == old + 1 ? HudState::GAUGE_LAST_ANIMATION : GAUGE_GAIN_ANIMATION);
-    } else if (kind >= ITEM_FIRST_INVENTORY && kind <= ITEM_LAST_INVENTORY) {
-        const std::int32_t item = kind - ITEM_FIRST_INVENTORY;
+    } else if (PickupValues::isInventoryItem(kind)) {
+        const std::int32_t item = kind - PickupValues::ITEM_FIRST_INVENTORY;
         ++m_player.itemCounts[static_cast<std::size_t>(item)];
         addItem(item);
-    } else if (kind == ITEM_WEAPON_0) {
-        m_player.abilities[0] = 1;
-        if (pickup.scriptId() > 0) game.triggerScript(pickup.scriptId());
     }
     setState(playerStateValue(PlayerState::Healed));
     return true;
