@@ -211,6 +211,14 @@ TEST_F(ChallengeGiverTest, OnceAllThreeAreUnlockedAnItemOpensTheMenuAndIsKept) {
     EXPECT_EQ(runsOf(7), 1);
 }
 
+TEST_F(ChallengeGiverTest, AMenuStateWithNothingUnlockedHasNothingToChooseBetween) {
+    // As a script or a restored area could leave it: the choice would be taken modulo 0.
+    thePoint().setStateValue(propState(ChallengeGiverState::Menu));
+    frame({ACTION_PRESS_RIGHT});
+    EXPECT_EQ(hud().challengeChosen, 0);
+    EXPECT_EQ(giverState(), propState(ChallengeGiverState::Menu));
+}
+
 struct ResultCase {
     std::int32_t score;
     std::int32_t bestBefore;
