@@ -54,48 +54,29 @@ bool GameWorld::saveProgress() {
         p.ride = values.ride;
         p.rideLevel = values.rideLevel;
     }
-    record.area = p.area;
-    record.maxHealth = p.maxHealth;
-    record.weapon = p.weapon;
-    record.playerX = p.playerX;
-    record.playerY = p.playerY;
-    record.linkedSlot = p.linkedSlot;
-    record.abilities = p.abilities;
-    record.itemCounts = p.itemCounts;
-    record.itemList = p.itemList;
-    record.ride = p.ride;
-    record.rideLevel = p.rideLevel;
-
-    record.varA = m_scripts.varA;
-    record.varB = m_scripts.varB;
-    saveAreaState();
-    record.objectStates = m_records->objectStates;
-
     p.challengesUnlocked = m_challenge.unlockedCount;
     p.objectiveText = m_scripts.objectiveText;
     p.bestScores = m_challenge.bestScores;
-    record.challengesUnlocked = p.challengesUnlocked;
-    record.objectiveText = p.objectiveText;
-    record.bestScores = p.bestScores;
-    for (std::size_t area = 0; area < MAX_AREAS; ++area) {
-        saveProps(m_records->usables[area], record.usables[area]);
-        saveProps(m_records->carryBlocks[area], record.carryBlocks[area]);
-    }
-
-    record.rememberedAnimations = m_records->rememberedAnimations;
-    record.history = m_scripts.history;
-    record.historyIndex = m_scripts.historyIndex;
-
     if (const Actor* checkpoint = m_loading.cameraStartActor) {
         p.checkpointX = fixed_point::wholePixels(checkpoint->x());
         p.checkpointY = fixed_point::wholePixels(checkpoint->y());
         p.checkpointSlot = checkpoint->linkedSlot();
     }
-    record.checkpointX = p.checkpointX;
-    record.checkpointY = p.checkpointY;
-    record.checkpointSlot = p.checkpointSlot;
+    record.progress = p;
 
-    record.carriedBlockSlots = m_records->carriedBlockSlots;
+    record.varA = m_scripts.varA;
+    record.varB = m_scripts.varB;
+    saveAreaState();
+    const AreaRecords& records = *m_records;
+    record.objectStates = records.objectStates;
+    for (std::size_t area = 0; area < MAX_AREAS; ++area) {
+        saveProps(records.usables[area], record.usables[area]);
+        saveProps(records.carryBlocks[area], record.carryBlocks[area]);
+    }
+    record.rememberedAnimations = records.rememberedAnimations;
+    record.history = m_scripts.history;
+    record.historyIndex = m_scripts.historyIndex;
+    record.carriedBlockSlots = records.carriedBlockSlots;
     return save->save();
 }
 
@@ -103,30 +84,11 @@ bool GameWorld::loadProgress() {
     const SaveGame* save = getSaveGame();
     if (save == nullptr || !save->record().present) return false;
     const SaveRecord& record = save->record();
-    Progress& p = m_progress;
-    p.area = record.area;
-    p.maxHealth = record.maxHealth;
-    p.weapon = record.weapon;
-    p.playerX = record.playerX;
-    p.playerY = record.playerY;
-    p.linkedSlot = record.linkedSlot;
-    p.abilities = record.abilities;
-    p.itemCounts = record.itemCounts;
-    p.itemList = record.itemList;
-    p.ride = record.ride;
-    p.rideLevel = record.rideLevel;
-    p.challengesUnlocked = record.challengesUnlocked;
-    p.objectiveText = record.objectiveText;
-    p.bestScores = record.bestScores;
-    p.checkpointX = record.checkpointX;
-    p.checkpointY = record.checkpointY;
-    p.checkpointSlot = record.checkpointSlot;
-
+    m_progress = record.progress;
     m_scripts.varA = record.varA;
     m_scripts.varB = record.varB;
     m_scripts.history = record.history;
     m_scripts.historyIndex = record.historyIndex;
-
     AreaRecords& records = *m_records;
     records.objectStates = record.objectStates;
     for (std::size_t area = 0; area < MAX_AREAS; ++area) {
@@ -140,6 +102,10 @@ bool GameWorld::loadProgress() {
 
 void GameWorld::resetProgress() {
     m_progress = Progress{};
+    m_progress.maxHealth = Progress::NEW_GAME_MAX_HEALTH;
+    m_progress.playerX = -1;
+    m_progress.playerY = -1;
+    m_progress.linkedSlot = NO_SLOT;
     std::fill_n(m_progress.itemList.begin(), Progress::NEW_GAME_EMPTY_ITEMS, ITEM_LIST_EMPTY);
     m_scripts.varA = 0;
     m_scripts.varB = 0;

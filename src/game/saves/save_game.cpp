@@ -45,24 +45,10 @@ private:
     OutputStream& m_out;
 };
 
-template <class Io, class Values>
-void eachU8(Io& io, Values& values) {
-    for (auto& value : values) io.u8(value);
-}
-
-template <class Io, class Values>
-void eachS8(Io& io, Values& values) {
-    for (auto& value : values) io.s8(value);
-}
-
-template <class Io, class Values>
-void eachS16(Io& io, Values& values) {
-    for (auto& value : values) io.s16(value);
-}
-
-template <class Io, class Values>
-void eachS32(Io& io, Values& values) {
-    for (auto& value : values) io.s32(value);
+// Every entry of an array field, the same way.
+template <class Values, class One>
+void each(Values& values, One one) {
+    for (auto& value : values) one(value);
 }
 
 // "savegame.dat" after its CRC, little-endian, field by field at the offsets noted (the CRC is
@@ -70,42 +56,47 @@ void eachS32(Io& io, Values& values) {
 // variables A and B and the history ids are stored whole.
 template <class Io, class Record>
 void transfer(Io& io, Record& r) {
+    auto& p = r.progress;
+    const auto u8 = [&io](auto& value) { io.u8(value); };
+    const auto s8 = [&io](auto& value) { io.s8(value); };
+    const auto s16 = [&io](auto& value) { io.s16(value); };
+    const auto s32 = [&io](auto& value) { io.s32(value); };
     io.flag(r.present);  // 4
     io.zero(1);
-    io.s16(r.area);       // 6
-    io.s16(r.maxHealth);  // 8
-    io.u8(r.weapon);      // 10
+    io.s16(p.area);       // 6
+    io.s16(p.maxHealth);  // 8
+    io.u8(p.weapon);      // 10
     io.zero(1);
-    io.s32(r.playerX);         // 12, 16.16
-    io.s32(r.playerY);         // 16
-    io.s32(r.linkedSlot);      // 20
-    eachU8(io, r.abilities);   // 24
-    eachU8(io, r.itemCounts);  // 28, i8 each
-    eachU8(io, r.itemList);    // 38, i8 each, -1 empty
-    io.flag(r.ride);           // 48
-    io.u8(r.rideLevel);        // 49, i8
+    io.s32(p.playerX);       // 12, 16.16
+    io.s32(p.playerY);       // 16
+    io.s32(p.linkedSlot);    // 20
+    each(p.abilities, u8);   // 24
+    each(p.itemCounts, u8);  // 28, i8 each
+    each(p.itemList, u8);    // 38, i8 each, -1 empty
+    io.flag(p.ride);         // 48
+    io.u8(p.rideLevel);      // 49, i8
     io.zero(2);
-    io.s32(r.varA);                                      // 52
-    io.s32(r.varB);                                      // 56
-    for (auto& area : r.objectStates) eachU8(io, area);  // 60, 11 x 512
-    io.s8(r.challengesUnlocked);                         // 5692
+    io.s32(r.varA);                                    // 52
+    io.s32(r.varB);                                    // 56
+    for (auto& area : r.objectStates) each(area, u8);  // 60, 11 x 512
+    io.s8(p.challengesUnlocked);                       // 5692
     io.zero(1);
-    io.s16(r.objectiveText);                                // 5694
-    eachS8(io, r.bestScores);                               // 5696
-    for (auto& area : r.usables) io.s8(area.count);         // 5699
-    for (auto& area : r.usables) eachS16(io, area.first);   // 5710, linked slots
-    for (auto& area : r.usables) eachS16(io, area.second);  // 6150, linked ids
-    for (auto& area : r.carryBlocks) io.s8(area.count);     // 6590
+    io.s16(p.objectiveText);                              // 5694
+    each(p.bestScores, s8);                               // 5696
+    for (auto& area : r.usables) io.s8(area.count);       // 5699
+    for (auto& area : r.usables) each(area.first, s16);   // 5710, linked slots
+    for (auto& area : r.usables) each(area.second, s16);  // 6150, linked ids
+    for (auto& area : r.carryBlocks) io.s8(area.count);   // 6590
     io.zero(1);
-    for (auto& area : r.carryBlocks) eachS16(io, area.first);   // 6602, x
-    for (auto& area : r.carryBlocks) eachS16(io, area.second);  // 7042, y
-    eachS8(io, r.rememberedAnimations);                         // 7482
-    eachS32(io, r.history);                                     // 7484
-    io.s32(r.historyIndex);                                     // 7544
-    io.s32(r.checkpointX);                                      // 7548
-    io.s32(r.checkpointY);                                      // 7552
-    io.s32(r.checkpointSlot);                                   // 7556
-    eachS16(io, r.carriedBlockSlots);                           // 7560
+    for (auto& area : r.carryBlocks) each(area.first, s16);   // 6602, x
+    for (auto& area : r.carryBlocks) each(area.second, s16);  // 7042, y
+    each(r.rememberedAnimations, s8);                         // 7482
+    each(r.history, s32);                                     // 7484
+    io.s32(r.historyIndex);                                   // 7544
+    io.s32(p.checkpointX);                                    // 7548
+    io.s32(p.checkpointY);                                    // 7552
+    io.s32(p.checkpointSlot);                                 // 7556
+    each(r.carriedBlockSlots, s16);                           // 7560
     io.zero(2);
 }
 
@@ -122,16 +113,18 @@ T withinOr(T value, Limit end, T fallback) {
 // A whole file only proves that it was written whole: every count is brought within its range
 // and every index outside its table taken as none, or as its default where there is no none.
 void checkValues(SaveRecord& r) {
-    r.area = withinOr<std::int16_t>(r.area, MAX_AREAS, 0);
-    r.weapon = withinOr<std::int32_t>(r.weapon, WEAPON_COUNT, 0);
-    r.linkedSlot = slotOrNone(r.linkedSlot);
+    Progress& p = r.progress;
+    p.area = withinOr<std::int16_t>(p.area, MAX_AREAS, 0);
+    p.weapon = withinOr<std::int32_t>(p.weapon, WEAPON_COUNT, 0);
+    p.linkedSlot = slotOrNone(p.linkedSlot);
     constexpr std::uint8_t kMaxItemCount = std::numeric_limits<std::int8_t>::max();
     // A stored count below 0 reads as a byte above the largest i8.
-    for (std::uint8_t& count : r.itemCounts)
+    for (std::uint8_t& count : p.itemCounts)
         if (count > kMaxItemCount) count = 0;
-    for (std::uint8_t& item : r.itemList)
+    for (std::uint8_t& item : p.itemList)
         item = withinOr<std::uint8_t>(item, ITEM_KIND_COUNT, ITEM_LIST_EMPTY);
-    r.challengesUnlocked = std::clamp<std::int32_t>(r.challengesUnlocked, 0, CHALLENGE_COUNT);
+    p.challengesUnlocked = std::clamp<std::int32_t>(p.challengesUnlocked, 0, CHALLENGE_COUNT);
+    p.checkpointSlot = slotOrNone(p.checkpointSlot);
     for (auto* props : {&r.usables, &r.carryBlocks}) {
         for (SavedProps& area : *props)
             area.count = std::clamp(area.count, SAVED_AREA_NOT_VISITED, SAVED_PROPS_PER_AREA);
@@ -141,7 +134,6 @@ void checkValues(SaveRecord& r) {
     for (std::int8_t& animation : r.rememberedAnimations)
         animation = std::max(animation, NO_REMEMBERED_ANIMATION);
     r.historyIndex = withinOr<std::int32_t>(r.historyIndex, ACTIVATION_HISTORY_SIZE, 0);
-    r.checkpointSlot = slotOrNone(r.checkpointSlot);
     for (std::int16_t& slot : r.carriedBlockSlots) slot = slotOrNone(slot);
 }
 

@@ -9,9 +9,7 @@
 #include <span>
 
 #include "core/runtime/service.h"
-#include "game/actors/actor.h"
 #include "game/scripts/script_runner.h"
-#include "game/world/challenge_table.h"
 #include "game/world/game_world.h"
 
 inline constexpr char16_t SAVE_GAME_FILE_NAME[] = u"savegame.dat";
@@ -32,28 +30,10 @@ struct SavedProps {
 // Every value of "savegame.dat" but its CRC, each within what it indexes.
 struct SaveRecord {
     bool present = false;
-    std::int16_t area = 0;
-    std::int16_t maxHealth = 0;
-    // 0 to WEAPON_COUNT - 1.
-    std::int32_t weapon = 0;
-    // 16.16 pixels.
-    std::int32_t playerX = 0;
-    std::int32_t playerY = 0;
-    // A slot of the area's actors, or NO_SLOT.
-    std::int32_t linkedSlot = 0;
-    std::array<std::uint8_t, WEAPON_COUNT> abilities{};
-    std::array<std::uint8_t, ITEM_KIND_COUNT> itemCounts{};
-    // Item kinds, ITEM_LIST_EMPTY for an empty entry.
-    std::array<std::uint8_t, ITEM_KIND_COUNT> itemList{};
-    bool ride = false;
-    std::uint8_t rideLevel = 0;
+    Progress progress;
     std::int32_t varA = 0;
     std::int32_t varB = 0;
     std::array<std::array<std::uint8_t, MAX_AREA_ACTORS>, MAX_AREAS> objectStates{};
-    // 0 to CHALLENGE_COUNT.
-    std::int32_t challengesUnlocked = 0;
-    std::int16_t objectiveText = 0;
-    std::array<std::int32_t, CHALLENGE_COUNT> bestScores{};
     // The usable props' linked slots and ids; the carry blocks' x and y in whole pixels.
     std::array<SavedProps, MAX_AREAS> usables{};
     std::array<SavedProps, MAX_AREAS> carryBlocks{};
@@ -62,10 +42,6 @@ struct SaveRecord {
     std::array<std::int32_t, ACTIVATION_HISTORY_SIZE> history{};
     // 0 to ACTIVATION_HISTORY_SIZE - 1.
     std::int32_t historyIndex = 0;
-    // Whole pixels, and a slot or NO_SLOT.
-    std::int32_t checkpointX = 0;
-    std::int32_t checkpointY = 0;
-    std::int32_t checkpointSlot = 0;
     // Slots or NO_SLOT.
     std::array<std::int16_t, MAX_AREAS> carriedBlockSlots{};
 };

@@ -91,32 +91,37 @@ struct Challenge {
 
 // The saved game's progress as the world keeps it (saves/game_world_progress.cpp): taken from
 // the player and the challenges at a save point, read back from the saved game on a continue, and
-// given to the player of the first area loaded then. The per-area records, the activation
-// history and the world variables are the world's own, which the saved game keeps too.
+// given to the player of the first area loaded then. The saved game holds one too, all zero when
+// it holds no game. The per-area records, the activation history and the world variables are the
+// world's own, which the saved game keeps beside it.
 struct Progress {
     static constexpr std::int16_t NEW_GAME_MAX_HEALTH = 3;
     // A new game's first inventory places are empty, the rest hold 0.
     static constexpr std::size_t NEW_GAME_EMPTY_ITEMS = 4;
 
     std::int16_t area = 0;
-    std::int16_t maxHealth = NEW_GAME_MAX_HEALTH;
+    std::int16_t maxHealth = 0;
+    // 0 to WEAPON_COUNT - 1.
     std::int32_t weapon = 0;
     // 16.16 pixels.
-    std::int32_t playerX = -1;
-    std::int32_t playerY = -1;
-    std::int32_t linkedSlot = NO_SLOT;
+    std::int32_t playerX = 0;
+    std::int32_t playerY = 0;
+    // The carried block's slot, or NO_SLOT.
+    std::int32_t linkedSlot = 0;
     std::array<std::uint8_t, WEAPON_COUNT> abilities{};
     std::array<std::uint8_t, ITEM_KIND_COUNT> itemCounts{};
+    // Item kinds, ITEM_LIST_EMPTY for an empty entry.
     std::array<std::uint8_t, ITEM_KIND_COUNT> itemList{};
     bool ride = false;
     std::uint8_t rideLevel = 0;
+    // 0 to CHALLENGE_COUNT.
     std::int32_t challengesUnlocked = 0;
     std::int16_t objectiveText = 0;
     std::array<std::int32_t, CHALLENGE_COUNT> bestScores{};
     // A reached checkpoint the camera starts on: whole pixels, and its linked slot.
     std::int32_t checkpointX = 0;
     std::int32_t checkpointY = 0;
-    std::int32_t checkpointSlot = NO_SLOT;
+    std::int32_t checkpointSlot = 0;
 };
 
 // The health gauge's animation player and what drives it, the HUD's two timers and the challenge

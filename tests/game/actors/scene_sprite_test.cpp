@@ -22,10 +22,6 @@ namespace {
 constexpr std::int32_t kPlayerGroup = 6;
 constexpr std::int32_t kStandDown = 0;
 constexpr std::int32_t kWalkDown = 12;
-// The packed bank's modules (content/sprites/bank.yaml): its 28 pictures, then Mira's three boxes
-// and the eight rectangles of the box frames.
-constexpr std::size_t kBankImageModules = 28;
-constexpr std::size_t kBankRectModules = 11;
 // A group the archive leaves free, filled by a test.
 constexpr std::int32_t kSpareGroup = 7;
 constexpr std::uint32_t kSpareGroupId = 1500 + kSpareGroup;
@@ -47,11 +43,15 @@ protected:
 
     // A group of one animation standing Mira's first picture at the origin, in two variants that
     // load different pictures: variant 0 loads another one, variant 1 the picture drawn.
+    // A group checked against as many modules as the packed bank holds (content/sprites/bank.yaml),
+    // so that the bank reads it.
     void registerTwoVariantGroup() {
+        const SpriteBankData& packed = getSpriteBank()->data();
         pack::SpriteBankData bank;
         bank.images = {{0, -1}};
-        bank.imageModules.assign(kBankImageModules, pack::SpriteImageModule{0, 0, 0});
-        bank.rectModules.assign(kBankRectModules, pack::SpriteRectModule{pack::SPRITE_BOX_COLOR, 10, 10, 1});
+        bank.imageModules.assign(packed.imageModules.size(), pack::SpriteImageModule{0, 0, 0});
+        bank.rectModules.assign(packed.rectModules.size(),
+                                pack::SpriteRectModule{pack::SPRITE_BOX_COLOR, 10, 10, 1});
         pack::SpriteGroup group;
         group.parts = {{{{0, -8, -20}}}};
         group.frames = {{{{0, 0, 0}}}};

@@ -22,6 +22,7 @@
 #include "graphics/text/font_archive.h"
 #include "pack/writers/sprite_writer.h"
 #include "pack/writers/text_writer.h"
+#include "support/rect_sprites.h"
 #include "ui/bindings.h"
 
 namespace box_test {
@@ -102,54 +103,28 @@ private:
         return writer.build();
     }
 
-    // A frame of the panel and, when it has one, its text box; each rectangle is a module of its
-    // own, placed by a part of its own.
-    struct Frames {
-        pack::SpriteBankData bank;
-        pack::SpriteGroup group;
-
-        std::uint16_t module(std::int32_t color, std::uint16_t w, std::uint16_t h, std::int8_t kind) {
-            bank.rectModules.push_back({color, w, h, kind});
-            return static_cast<std::uint16_t>(bank.rectModules.size() - 1);
-        }
-        void frame(std::int32_t color, std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h,
-                   const Rect16& area) {
-            pack::SpriteComposite made;
-            const std::uint16_t panel = module(color, w, h, 0);
-            group.parts.push_back({{{panel, x, y}}});
-            made.placements.push_back({static_cast<std::uint16_t>(group.parts.size() - 1), 0, 0});
-            if (area.w > 0) {
-                const std::uint16_t box = module(pack::SPRITE_BOX_COLOR, static_cast<std::uint16_t>(area.w),
-                                                 static_cast<std::uint16_t>(area.h), TEXT_BOX_KIND);
-                group.parts.push_back({{{box, area.x, area.y}}});
-                made.placements.push_back({static_cast<std::uint16_t>(group.parts.size() - 1), 0, 0});
-            }
-            group.frames.push_back(made);
-            pack::SpriteAnimation animation;
-            animation.steps = {{static_cast<std::uint16_t>(group.frames.size() - 1), 10}};
-            group.animations.push_back(animation);
-        }
-        std::optional<pack::Bytes> take() {
-            group.variants = {{{}, -1}};
-            std::optional<pack::Bytes> stored = pack::spriteGroup(group, bank);
-            group = pack::SpriteGroup{};
-            return stored;
-        }
-    };
+    // A frame of the panel and, when it has one, its text box.
+    static void panel(fake::RectSprites& frames, std::int32_t color, std::int16_t x, std::int16_t y,
+                      std::uint16_t w, std::uint16_t h, const Rect16& area) {
+        std::vector<fake::SpriteRect> rects = {{color, x, y, w, h, 0}};
+        if (area.w > 0)
+            rects.push_back({pack::SPRITE_BOX_COLOR, area.x, area.y, area.w, area.h, TEXT_BOX_KIND});
+        frames.animation(rects);
+    }
 
     void addSprites(pack::ArchiveWriter& writer) {
-        Frames frames;
+        fake::RectSprites frames;
         frames.bank.groupCount = kMessageGroup + 1;
         // The dialogue panel centred on its anchor, the popup likewise.
-        frames.frame(kPanel, -44, -12, 88, 20, m_archive.dialogue);
-        frames.frame(kPanel, -44, -12, 88, 20, m_archive.popup);
-        const std::optional<pack::Bytes> dialogue = frames.take();
+        panel(frames, kPanel, -44, -12, 88, 20, m_archive.dialogue);
+        panel(frames, kPanel, -44, -12, 88, 20, m_archive.popup);
+        const std::optional<pack::Bytes> dialogue = frames.takeGroup();
         // The message frames rise from the bottom corners; each style is a mark in the frame.
-        frames.frame(kMessage0, 0, -24, 38, 24, m_archive.message0);
-        frames.frame(kMessage1, -38, -24, 38, 24, m_archive.message1);
+        panel(frames, kMessage0, 0, -24, 38, 24, m_archive.message0);
+        panel(frames, kMessage1, -38, -24, 38, 24, m_archive.message1);
         for (std::int32_t style = 0; style < kStyleCount; ++style)
-            frames.frame(kStyle, static_cast<std::int16_t>(style % 2 == 0 ? 1 : -4), -23, 3, 3, Rect16{});
-        const std::optional<pack::Bytes> messages = frames.take();
+            panel(frames, kStyle, static_cast<std::int16_t>(style % 2 == 0 ? 1 : -4), -23, 3, 3, Rect16{});
+        const std::optional<pack::Bytes> messages = frames.takeGroup();
         const std::optional<pack::Bytes> data = pack::spriteBankData(frames.bank);
         ASSERT_TRUE(data && dialogue && messages);
         ASSERT_TRUE(writer.add(resIdIndex(RES_SPRITE_BANK_INDEX), RES_TYPE_U32_TABLE,

@@ -23,6 +23,7 @@
 #include "pack/writers/image_writer.h"
 #include "pack/writers/sprite_writer.h"
 #include "pack/writers/text_writer.h"
+#include "support/rect_sprites.h"
 #include "ui/bindings.h"
 
 namespace hud_test {
@@ -70,6 +71,7 @@ inline std::map<std::uint32_t, HudImage> hudImages() {
 inline std::int32_t itemColor(std::int32_t kind) {
     return static_cast<std::int32_t>(0xFF000000U | (static_cast<std::uint32_t>(8 + kind * 24) << 16));
 }
+inline constexpr std::int32_t kPicture = static_cast<std::int32_t>(0xFF00F8F8);
 inline constexpr std::int32_t kCountColor = static_cast<std::int32_t>(0xFFF8F8F8);
 
 class HudTest : public area_test::AreaWorldTest {
@@ -118,6 +120,7 @@ protected:
         {0x1D2, "A"},    {0x1D3, "A"}, {0x1D4, "A"},  {0x1D0, "i"}, {0x381, "AAAA"}, {0x387, "AA"},
     };
     std::map<std::uint32_t, HudImage> m_images = hudImages();
+    bool m_font = true;
     // The challenge menu's text box about the view's centre.
     Rect16 m_menuArea{-60, -40, 120, 80};
 
@@ -136,10 +139,12 @@ private:
         const std::optional<pack::Bytes> bank = pack::languageBank(m_texts);
         EXPECT_TRUE(bank.has_value());
         if (bank) writer.add(kEnglish, TYPE_RESOURCE_BANK, *bank);
-        const FontEntries font = packFont(kFrameFontSource, kSheetPngIds[0]);
-        writer.add(resIdIndex(FONT_TABLE[0].metricsId), TYPE_DATA_BLOB, font.metrics);
-        writer.add(FONT_TABLE[0].sheetId, RES_TYPE_SURFACE_AUTO_0, font.sheetList);
-        writer.add(kSheetPngIds[0], RES_TYPE_PNG, font.sheetPng);
+        if (m_font) {
+            const FontEntries font = packFont(kFrameFontSource, kSheetPngIds[0]);
+            writer.add(resIdIndex(FONT_TABLE[0].metricsId), TYPE_DATA_BLOB, font.metrics);
+            writer.add(FONT_TABLE[0].sheetId, RES_TYPE_SURFACE_AUTO_0, font.sheetList);
+            writer.add(kSheetPngIds[0], RES_TYPE_PNG, font.sheetPng);
+        }
         for (const auto& [id, image] : m_images) addImage(writer, id, image);
         addSprites(writer);
         return writer.build();
@@ -161,64 +166,45 @@ private:
         writer.add(kPngBase + id, RES_TYPE_PNG, pack::pngData(png).value_or(pack::Bytes{}));
     }
 
-    struct Group {
-        pack::SpriteBankData& bank;
-        pack::SpriteGroup group;
-
-        // An animation of one frame of rectangles (color, x, y, w, h, kind) at the next number.
-        void animation(std::vector<std::array<std::int32_t, 6>> rects) {
-            pack::SpriteComposite made;
-            for (const auto& r : rects) {
-                bank.rectModules.push_back({r[0], static_cast<std::uint16_t>(r[3]),
-                                            static_cast<std::uint16_t>(r[4]),
-                                            static_cast<std::int8_t>(r[5])});
-                group.parts.push_back({{{static_cast<std::uint16_t>(bank.rectModules.size() - 1),
-                                         static_cast<std::int16_t>(r[1]), static_cast<std::int16_t>(r[2])}}});
-                made.placements.push_back({static_cast<std::uint16_t>(group.parts.size() - 1), 0, 0});
-            }
-            group.frames.push_back(made);
-            pack::SpriteAnimation played;
-            played.steps = {{static_cast<std::uint16_t>(group.frames.size() - 1), 100}};
-            group.animations.push_back(played);
-        }
-        std::optional<pack::Bytes> take() {
-            group.variants = {{{}, -1}};
-            std::optional<pack::Bytes> stored = pack::spriteGroup(group, bank);
-            group = pack::SpriteGroup{};
-            return stored;
-        }
-    };
-
     void addSprites(pack::ArchiveWriter& writer) {
-        pack::SpriteBankData bank;
-        bank.groupCount = 30;
-        Group groups{bank, {}};
+        fake::RectSprites groups;
+        groups.bank.groupCount = 30;
         constexpr std::int32_t panel = static_cast<std::int32_t>(0xFF203070);
-        const std::int32_t box = pack::SPRITE_BOX_COLOR;
+        constexpr std::int32_t box = pack::SPRITE_BOX_COLOR;
+        constexpr std::int32_t gauge = static_cast<std::int32_t>(0xFFF8F800);
         // Group 4: 0 the dialogue frame, 1 the challenge menu, 2 unused, 3 and 4 the gauge.
-        groups.animation({{panel, -44, -12, 88, 20, 0}, {box, -40, -8, 60, 12, TEXT_BOX_KIND}});
+        groups.animation({{panel, -44, -12, 88, 20}, {box, -40, -8, 60, 12, TEXT_BOX_KIND}});
         const Rect16& a = m_menuArea;
         groups.animation(
-            {{panel, a.x - 4, a.y - 4, a.w + 8, a.h + 8, 0}, {box, a.x, a.y, a.w, a.h, TEXT_BOX_KIND}});
+            {{panel, a.x - 4, a.y - 4, a.w + 8, a.h + 8}, {box, a.x, a.y, a.w, a.h, TEXT_BOX_KIND}});
         groups.animation({});
-        groups.animation({{static_cast<std::int32_t>(0xFFF8F800), 0, -8, 8, 8, 0}});
-        groups.animation({{static_cast<std::int32_t>(0xFFF8F800), 0, -8, 8, 8, 0}});
-        const std::optional<pack::Bytes> hud = groups.take();
+        groups.animation({{gauge, 0, -8, 8, 8}});
+        groups.animation({{gauge, 0, -8, 8, 8}});
+        const std::optional<pack::Bytes> hud = groups.takeGroup();
         // Group 20: 0 to 9 unused, 10 to 19 the items, 20 to 28 the counts 1 to 9.
         for (std::int32_t i = 0; i < 10; ++i) groups.animation({});
-        for (std::int32_t kind = 0; kind < 10; ++kind) groups.animation({{itemColor(kind), 0, 0, 6, 6, 0}});
-        for (std::int32_t count = 1; count <= 9; ++count)
-            groups.animation({{kCountColor, 0, 7, count, 1, 0}});
-        const std::optional<pack::Bytes> items = groups.take();
+        for (std::int32_t kind = 0; kind < 10; ++kind) groups.animation({{itemColor(kind), 0, 0, 6, 6}});
+        for (std::int32_t count = 1; count <= 9; ++count) groups.animation({{kCountColor, 0, 7, count, 1}});
+        const std::optional<pack::Bytes> items = groups.takeGroup();
         // Group 29: the loading animation, a mark at the top left.
         groups.animation({});
-        groups.animation({{static_cast<std::int32_t>(0xFF00F800), 0, 0, 4, 4, 0}});
-        const std::optional<pack::Bytes> loading = groups.take();
-        const std::optional<pack::Bytes> data = pack::spriteBankData(bank);
-        ASSERT_TRUE(data && hud && items && loading);
+        groups.animation({{static_cast<std::int32_t>(0xFF00F800), 0, 0, 4, 4}});
+        const std::optional<pack::Bytes> loading = groups.takeGroup();
+        // Group 2 (tile set 3's): 19 the picture's frame, its window both the clip (kind 0) and the
+        // scroll window (kind 2); 22 picture 2, a tall bar.
+        for (std::int32_t i = 0; i < 19; ++i) groups.animation({});
+        groups.animation(
+            {{panel, -44, -34, 88, 68}, {box, -40, -30, 80, 60, 0}, {box, -40, -30, 80, 60, TEXT_BOX_KIND}});
+        groups.animation({});
+        groups.animation({});
+        groups.animation({{kPicture, -20, -50, 40, 100}});
+        const std::optional<pack::Bytes> pictures = groups.takeGroup();
+        const std::optional<pack::Bytes> data = pack::spriteBankData(groups.bank);
+        ASSERT_TRUE(data && hud && items && loading && pictures);
         ASSERT_TRUE(writer.add(resIdIndex(RES_SPRITE_BANK_INDEX), RES_TYPE_U32_TABLE,
                                pack::spriteBankIndex({kBankData, kFirstGroup, kSpriteImages})));
         ASSERT_TRUE(writer.add(kBankData, TYPE_DATA_BLOB, *data));
+        ASSERT_TRUE(writer.add(kFirstGroup + 2, TYPE_DATA_BLOB, *pictures));
         ASSERT_TRUE(writer.add(kFirstGroup + 4, TYPE_DATA_BLOB, *hud));
         ASSERT_TRUE(writer.add(kFirstGroup + 20, TYPE_DATA_BLOB, *items));
         ASSERT_TRUE(writer.add(kFirstGroup + 29, TYPE_DATA_BLOB, *loading));

@@ -30,6 +30,7 @@ TEST_F(HudScreensTest, TheChallengeMenusArrowsAndOptionsAnswerTaps) {
     EXPECT_EQ(pixel(60, 121), (Rgb{240, 240, 240}.packed())) << "the left arrow, mirrored, left of x 63";
     EXPECT_EQ(pixel(178, 121), (Rgb{240, 240, 240}.packed())) << "the right arrow from x 177";
     EXPECT_EQ(pixel(122, 152), (Rgb{240, 240, 240}.packed())) << "the arrow before the first option";
+    EXPECT_EQ(pixel(119, 120), 0xFFFF) << "the title's 'A', centred on the view";
 
     touch(50, 112);
     paint();
@@ -124,6 +125,26 @@ TEST_F(HudScreensTest, TheLoadingBarFillsFromStepSixAndIsFullFromStepEleven) {
     }
     EXPECT_EQ(m_world->state(), WORLD_STATE_READY);
     EXPECT_FALSE(m_world->loadingScreen().loaded) << "let go at the end of the load";
+}
+
+class NoFontTest : public HudTest {
+protected:
+    NoFontTest() { m_font = false; }
+};
+
+TEST_F(NoFontTest, WithoutTheFontTheScreensWriteNothing) {
+    play();
+    m_world->openChallengeMenu();
+    paint();
+    // Where the title's 'A' would stand, centred on the view at the text box's top.
+    const std::uint16_t panel = Rgb{0x20, 0x30, 0x70}.packed();
+    for (std::int32_t x = 118; x <= 122; ++x) EXPECT_EQ(pixel(x, 120), panel) << x;
+    m_world->hud().challengeMenuShown = false;
+    m_world->setState(WORLD_STATE_TICKER);
+    EXPECT_EQ(m_world->ticker().textWidth, 0);
+    for (std::int32_t i = 0; i < 120; ++i) m_world->update(kFrameMs);
+    EXPECT_EQ(textOf(m_world->ticker().text), u"i") << "the view's width alone to scroll";
+    paint();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/config/properties.h"
 #include "game/actors/actor.h"
 #include "game/hud/hud_fixture.h"
 
@@ -127,6 +128,34 @@ TEST_F(StatusHudTest, ARunningChallengeShowsItsPlates) {
     m_world->setChallengeRunning(0);
     paint();
     EXPECT_EQ(pixel(1, 1), kBlack);
+}
+
+TEST_F(StatusHudTest, TheSoftKeyLabelsStandInTheirCornersOrInEachOthers) {
+    play();
+    // Label n is the n-th third of the 60 x 12 image; in play only the right one (2, pause) shows.
+    m_world->setSoftkeyLabels(0, TEXT_LABEL_PAUSE);
+    paint();
+    EXPECT_EQ(pixel(1, 318), kSoftkeyThirds[0].packed());
+    EXPECT_EQ(pixel(19, 309), kSoftkeyThirds[0].packed());
+    EXPECT_EQ(pixel(238, 318), kSoftkeyThirds[2].packed());
+    EXPECT_EQ(pixel(220, 309), kSoftkeyThirds[2].packed());
+    EXPECT_EQ(pixel(219, 318), kBlack) << "one label wide";
+
+    ASSERT_TRUE(getPropertiesService()->m_table.add(PROPERTY_SOFTKEY_REVERSE, "true"));
+    paint();
+    EXPECT_EQ(pixel(1, 318), kSoftkeyThirds[2].packed());
+    EXPECT_EQ(pixel(238, 318), kSoftkeyThirds[0].packed());
+
+    // "softkey.conf" moves the right label's edge in from the view's.
+    getPropertiesService()->m_table.clear();
+    m_app->m_deviceOptions.m_softkeyX[SOFTKEY_RIGHT_PORTRAIT] = 30;
+    paint();
+    EXPECT_EQ(pixel(209, 318), kSoftkeyThirds[2].packed());
+    EXPECT_EQ(pixel(211, 318), kBlack);
+
+    m_app->m_deviceOptions.m_softkeysEnabled = false;
+    paint();
+    EXPECT_EQ(pixel(209, 318), kBlack) << "no labels without the soft keys";
 }
 
 class NoActionButtonTest : public StatusHudTest {

@@ -8,6 +8,7 @@
 #include "core/runtime/session_state.h"
 #include "game/saves/save_game.h"
 #include "game/saves/state_file_fixture.h"
+#include "game/sprites/anim_player.h"
 #include "game/world/area_fixture.h"
 
 namespace {
@@ -64,12 +65,12 @@ TEST_F(ProgressTest, ASavePointsSaveReadsBackIntoTheSameProgressAndTheSamePlayer
     // What only a continue can give a world: variables, unlocked challenges and best scores.
     record() = SaveRecord{};
     record().present = true;
-    record().maxHealth = 6;
+    record().progress.maxHealth = 6;
     record().varA = 300;
     record().varB = -70000;
-    record().challengesUnlocked = 2;
-    record().bestScores = {12, 0, 3};
-    record().objectiveText = 77;
+    record().progress.challengesUnlocked = 2;
+    record().progress.bestScores = {12, 0, 3};
+    record().progress.objectiveText = 77;
     for (SavedProps& props : record().usables) props.count = SAVED_AREA_NOT_VISITED;
     for (SavedProps& props : record().carryBlocks) props.count = SAVED_AREA_NOT_VISITED;
     record().carriedBlockSlots.fill(NO_SLOT);
@@ -163,7 +164,7 @@ TEST_F(ProgressTest, ASavePointsSaveReadsBackIntoTheSameProgressAndTheSamePlayer
 TEST_F(ProgressTest, AContinueWithoutASavedGameStartsANewGame) {
     record() = SaveRecord{};
     record().varA = 9;
-    record().maxHealth = 8;
+    record().progress.maxHealth = 8;
     newWorld(true);
     EXPECT_FALSE(getSessionState()->m_continueSavedGame);
     EXPECT_EQ(m_world->scripts().varA, 0) << "nothing is taken from the record";
@@ -176,6 +177,53 @@ TEST_F(ProgressTest, AContinueWithoutASavedGameStartsANewGame) {
     changeTo(0, 100, 120);
     EXPECT_EQ(m_world->player()->maxHealth(), kPlayerHealth) << "the area's player, untouched";
     EXPECT_EQ(m_world->player()->x() >> 16, 100);
+}
+
+TEST_F(ProgressTest, AContinueOnTheRideTilesetPutsTheReachedCheckpointWhereItWasSaved) {
+    constexpr std::int32_t kCheckpoint = 70;
+    constexpr std::uint8_t kReached = 4;
+    constexpr std::int32_t kRideTileset = 2;
+    addArea(2, area({player(40, 40), actor(ACTOR_CHECKPOINT, 300, 500, kCheckpoint,
+                                           {0, -1, -4, -4, 8, 8, 0, 0, 0, 0, 0, 0, 0})}));
+    for (const std::int32_t tileset : {kTileset, kRideTileset}) {
+        SCOPED_TRACE(tileset);
+        record() = SaveRecord{};
+        record().present = true;
+        record().progress.area = 2;
+        record().progress.checkpointX = 200;
+        record().progress.checkpointY = 150;
+        record().progress.checkpointSlot = 7;
+        for (SavedProps& props : record().usables) props.count = SAVED_AREA_NOT_VISITED;
+        for (SavedProps& props : record().carryBlocks) props.count = SAVED_AREA_NOT_VISITED;
+        // The checkpoint, in slot 1, was reached.
+        record().objectStates[2].fill(OBJECT_STATE_NONE);
+        record().objectStates[2][1] = kReached | OBJECT_STATE_ENABLED;
+        newWorld(true);
+        changeTo(2, 100, 120, -1, -1, tileset);
+        ASSERT_EQ(m_world->state(), WORLD_STATE_READY);
+        const Actor& checkpoint = *actorWithId(kCheckpoint);
+        const bool moved = tileset == kRideTileset;
+        EXPECT_EQ(checkpoint.x() >> 16, moved ? 200 : 300);
+        EXPECT_EQ(checkpoint.y() >> 16, moved ? 150 : 500);
+        EXPECT_EQ(checkpoint.linkedSlot() == 7, moved);
+    }
+}
+
+TEST_F(ProgressTest, ARememberedAnimationTheActorsGroupLacksIsNone) {
+    addArea(2, area({player(40, 40), actor(ACTOR_HAZARD, 60, 60, 666, {0, 0, 8, 8}),
+                     actor(ACTOR_HAZARD, 80, 60, 333, {0, 0, 8, 8})}));
+    record() = SaveRecord{};
+    record().present = true;
+    record().progress.area = 2;
+    // An i8 in the file: within the record's range, past the player's group's animations.
+    record().rememberedAnimations = {12, 127};
+    for (SavedProps& props : record().usables) props.count = SAVED_AREA_NOT_VISITED;
+    for (SavedProps& props : record().carryBlocks) props.count = SAVED_AREA_NOT_VISITED;
+    newWorld(true);
+    changeTo(2);
+    ASSERT_EQ(m_world->state(), WORLD_STATE_READY);
+    EXPECT_EQ(actorWithId(666)->animation()->animation(), 12);
+    EXPECT_EQ(actorWithId(333)->animation()->animation(), 0) << "the actor keeps its own";
 }
 
 }  // namespace

@@ -70,18 +70,18 @@ TEST_F(SaveGameTest, AHandWrittenFileReadsIntoTheRecordAndTheRecordWritesItBack)
     EXPECT_FALSE(save().damaged());
     const SaveRecord& r = save().record();
     EXPECT_TRUE(r.present);
-    EXPECT_EQ(r.area, 7);
-    EXPECT_EQ(r.maxHealth, 6);
-    EXPECT_EQ(r.weapon, 2);
-    EXPECT_EQ(r.playerX, 0x00640000);
-    EXPECT_EQ(r.playerY, 0x00C88000);
-    EXPECT_EQ(r.linkedSlot, 12);
-    EXPECT_EQ(r.abilities, (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
-    EXPECT_EQ(r.itemCounts[3], 4);
-    EXPECT_EQ(r.itemList[0], 3);
-    EXPECT_EQ(r.itemList[1], ITEM_LIST_EMPTY);
-    EXPECT_TRUE(r.ride);
-    EXPECT_EQ(r.rideLevel, 2);
+    EXPECT_EQ(r.progress.area, 7);
+    EXPECT_EQ(r.progress.maxHealth, 6);
+    EXPECT_EQ(r.progress.weapon, 2);
+    EXPECT_EQ(r.progress.playerX, 0x00640000);
+    EXPECT_EQ(r.progress.playerY, 0x00C88000);
+    EXPECT_EQ(r.progress.linkedSlot, 12);
+    EXPECT_EQ(r.progress.abilities, (std::array<std::uint8_t, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(r.progress.itemCounts[3], 4);
+    EXPECT_EQ(r.progress.itemList[0], 3);
+    EXPECT_EQ(r.progress.itemList[1], ITEM_LIST_EMPTY);
+    EXPECT_TRUE(r.progress.ride);
+    EXPECT_EQ(r.progress.rideLevel, 2);
     // Whole values, not their low bytes.
     EXPECT_EQ(r.varA, 300);
     EXPECT_EQ(r.varB, -256);
@@ -89,9 +89,9 @@ TEST_F(SaveGameTest, AHandWrittenFileReadsIntoTheRecordAndTheRecordWritesItBack)
     EXPECT_EQ(r.historyIndex, 3);
     EXPECT_EQ(r.objectStates[3][5], 0x42);
     EXPECT_EQ(r.objectStates[3][6], 0);
-    EXPECT_EQ(r.challengesUnlocked, 2);
-    EXPECT_EQ(r.objectiveText, 0x1234);
-    EXPECT_EQ(r.bestScores, (std::array<std::int32_t, 3>{0, 15, 0}));
+    EXPECT_EQ(r.progress.challengesUnlocked, 2);
+    EXPECT_EQ(r.progress.objectiveText, 0x1234);
+    EXPECT_EQ(r.progress.bestScores, (std::array<std::int32_t, 3>{0, 15, 0}));
     EXPECT_EQ(r.usables[4].count, 2);
     EXPECT_EQ(r.usables[4].first[1], 9);
     EXPECT_EQ(r.usables[4].second[1], 0x2AB);
@@ -100,9 +100,9 @@ TEST_F(SaveGameTest, AHandWrittenFileReadsIntoTheRecordAndTheRecordWritesItBack)
     EXPECT_EQ(r.carryBlocks[4].first[0], 321);
     EXPECT_EQ(r.carryBlocks[4].second[0], -10);
     EXPECT_EQ(r.rememberedAnimations, (std::array<std::int8_t, 2>{5, -1}));
-    EXPECT_EQ(r.checkpointX, 640);
-    EXPECT_EQ(r.checkpointY, 480);
-    EXPECT_EQ(r.checkpointSlot, 17);
+    EXPECT_EQ(r.progress.checkpointX, 640);
+    EXPECT_EQ(r.progress.checkpointY, 480);
+    EXPECT_EQ(r.progress.checkpointSlot, 17);
     EXPECT_EQ(r.carriedBlockSlots[4], 30);
     EXPECT_EQ(r.carriedBlockSlots[0], NO_SLOT);
 
@@ -143,7 +143,7 @@ TEST_F(SaveGameTest, AMissingShortOrDamagedFileIsReplacedByAnEmptyRecordAtOnce) 
         EXPECT_EQ(save().record().present, c.loads);
         if (!c.loads) {
             EXPECT_EQ(m_platform.files.content(kFile), zeros) << "written again, all zero with its CRC";
-            EXPECT_EQ(save().record().area, 0);
+            EXPECT_EQ(save().record().progress.area, 0);
         }
     }
 }
@@ -158,27 +158,31 @@ TEST_F(SaveGameTest, EveryCountAndIndexOfAWholeFileIsCheckedAgainstWhatItIndexes
         std::int32_t read;
     };
     const Case cases[] = {
-        {"area past the last", 6, 2, 11, [](const SaveRecord& r) -> std::int32_t { return r.area; }, 0},
-        {"area below 0", 6, 2, -1, [](const SaveRecord& r) -> std::int32_t { return r.area; }, 0},
-        {"last area", 6, 2, 10, [](const SaveRecord& r) -> std::int32_t { return r.area; }, 10},
-        {"weapon past the last", 10, 1, 4, [](const SaveRecord& r) -> std::int32_t { return r.weapon; }, 0},
-        {"last weapon", 10, 1, 3, [](const SaveRecord& r) -> std::int32_t { return r.weapon; }, 3},
-        {"linked slot past the actors", 20, 4, 512, [](const SaveRecord& r) { return r.linkedSlot; }, -1},
-        {"linked slot below none", 20, 4, -2, [](const SaveRecord& r) { return r.linkedSlot; }, -1},
-        {"last linked slot", 20, 4, 511, [](const SaveRecord& r) { return r.linkedSlot; }, 511},
-        {"item count below 0", 30, 1, -3, [](const SaveRecord& r) -> std::int32_t { return r.itemCounts[2]; },
+        {"area past the last", 6, 2, 11, [](const SaveRecord& r) -> std::int32_t { return r.progress.area; },
          0},
-        {"large item count", 30, 1, 127, [](const SaveRecord& r) -> std::int32_t { return r.itemCounts[2]; },
-         127},
+        {"area below 0", 6, 2, -1, [](const SaveRecord& r) -> std::int32_t { return r.progress.area; }, 0},
+        {"last area", 6, 2, 10, [](const SaveRecord& r) -> std::int32_t { return r.progress.area; }, 10},
+        {"weapon past the last", 10, 1, 4,
+         [](const SaveRecord& r) -> std::int32_t { return r.progress.weapon; }, 0},
+        {"last weapon", 10, 1, 3, [](const SaveRecord& r) -> std::int32_t { return r.progress.weapon; }, 3},
+        {"linked slot past the actors", 20, 4, 512, [](const SaveRecord& r) { return r.progress.linkedSlot; },
+         -1},
+        {"linked slot below none", 20, 4, -2, [](const SaveRecord& r) { return r.progress.linkedSlot; }, -1},
+        {"last linked slot", 20, 4, 511, [](const SaveRecord& r) { return r.progress.linkedSlot; }, 511},
+        {"item count below 0", 30, 1, -3,
+         [](const SaveRecord& r) -> std::int32_t { return r.progress.itemCounts[2]; }, 0},
+        {"large item count", 30, 1, 127,
+         [](const SaveRecord& r) -> std::int32_t { return r.progress.itemCounts[2]; }, 127},
         {"item kind past the last", 39, 1, 10,
-         [](const SaveRecord& r) -> std::int32_t { return r.itemList[1]; }, ITEM_LIST_EMPTY},
+         [](const SaveRecord& r) -> std::int32_t { return r.progress.itemList[1]; }, ITEM_LIST_EMPTY},
         {"item kind below empty", 39, 1, -2,
-         [](const SaveRecord& r) -> std::int32_t { return r.itemList[1]; }, ITEM_LIST_EMPTY},
-        {"last item kind", 39, 1, 9, [](const SaveRecord& r) -> std::int32_t { return r.itemList[1]; }, 9},
-        {"challenges unlocked above 3", 5692, 1, 9, [](const SaveRecord& r) { return r.challengesUnlocked; },
-         3},
-        {"challenges unlocked below 0", 5692, 1, -1, [](const SaveRecord& r) { return r.challengesUnlocked; },
-         0},
+         [](const SaveRecord& r) -> std::int32_t { return r.progress.itemList[1]; }, ITEM_LIST_EMPTY},
+        {"last item kind", 39, 1, 9,
+         [](const SaveRecord& r) -> std::int32_t { return r.progress.itemList[1]; }, 9},
+        {"challenges unlocked above 3", 5692, 1, 9,
+         [](const SaveRecord& r) { return r.progress.challengesUnlocked; }, 3},
+        {"challenges unlocked below 0", 5692, 1, -1,
+         [](const SaveRecord& r) { return r.progress.challengesUnlocked; }, 0},
         {"usable count above 20", 5699 + 2, 1, 21, [](const SaveRecord& r) { return r.usables[2].count; },
          20},
         {"usable count below -1", 5699 + 2, 1, -5, [](const SaveRecord& r) { return r.usables[2].count; },
@@ -196,7 +200,7 @@ TEST_F(SaveGameTest, EveryCountAndIndexOfAWholeFileIsCheckedAgainstWhatItIndexes
         {"history index below 0", 7544, 4, -1, [](const SaveRecord& r) { return r.historyIndex; }, 0},
         {"last history index", 7544, 4, 14, [](const SaveRecord& r) { return r.historyIndex; }, 14},
         {"checkpoint slot past the actors", 7556, 4, 512,
-         [](const SaveRecord& r) { return r.checkpointSlot; }, -1},
+         [](const SaveRecord& r) { return r.progress.checkpointSlot; }, -1},
         {"carried block slot past the actors", 7560 + 2 * 3, 2, 9999,
          [](const SaveRecord& r) -> std::int32_t { return r.carriedBlockSlots[3]; }, -1},
     };
