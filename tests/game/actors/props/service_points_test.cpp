@@ -68,7 +68,7 @@ TEST_F(ServicePointsTest, AHealPointHealsSavesThenSaysSoAndRunsItsScript) {
     EXPECT_FALSE(p.invulnerability().active);
     frame();
     EXPECT_TRUE(saved());
-    EXPECT_EQ(getSaveGame()->record().maxHealth, kHealth);
+    EXPECT_EQ(getSaveGame()->record().progress.maxHealth, kHealth);
     EXPECT_EQ(thePoint().state(), propState(HealPointState::Thanking));
     EXPECT_TRUE(m_world->dialogueOpen());
     EXPECT_EQ(m_world->boxes().dialogueTextId, static_cast<std::int32_t>(TEXT_ID_BASE + 0x3A3));
@@ -93,13 +93,13 @@ TEST_F(ServicePointsTest, ASavePointSavesOnceTheFirstTimeThePlayerStepsIn) {
     frame();
     EXPECT_TRUE(saved());
     EXPECT_EQ(thePoint().state(), propState(SavePointState::Saved));
-    const std::int32_t savedX = getSaveGame()->record().playerX;
+    const std::int32_t savedX = getSaveGame()->record().progress.playerX;
     EXPECT_EQ(savedX, player().x());
     player().setPosition(kPlayerX, kPlayerY);
     frame();
     player().setPosition(kPointX + 4, kPlayerY);
     frame();
-    EXPECT_EQ(getSaveGame()->record().playerX, savedX) << "not saved again";
+    EXPECT_EQ(getSaveGame()->record().progress.playerX, savedX) << "not saved again";
 }
 
 // The challenge giver: its reward script and the three challenges' scripts, which count their
