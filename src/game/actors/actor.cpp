@@ -128,9 +128,70 @@ void Actor::updateByType(std::int32_t ms) {
         case ACTOR_PROJECTILE:
             updateProjectile(ms);
             break;
+        case ACTOR_PICKUP:
+            updatePickup();
+            break;
+        case ACTOR_LIFT:
+            updateLift();
+            break;
+        case ACTOR_TRIGGER:
+        case ACTOR_TRIGGER_REPEAT:
+            updateTrigger();
+            break;
+        case ACTOR_PASSAGE:
+            updatePassage();
+            break;
+        case ACTOR_ANIMATED_PROP:
+            updateAnimatedProp();
+            break;
+        case ACTOR_CARRY_BLOCK:
+            updateCarryBlock();
+            break;
+        case ACTOR_TOGGLE:
+        case ACTOR_TOGGLE_ALT:
+            updateToggle();
+            break;
+        case ACTOR_FLAG_ZONE:
+            updateFlagZone();
+            break;
+        case ACTOR_KEY_ZONE:
+            updateKeyZone();
+            break;
+        case ACTOR_SNAP_ZONE:
+            updateSnapZone();
+            break;
+        case ACTOR_CHECKPOINT:
+            updateCheckpoint();
+            break;
+        case ACTOR_SPAWNER:
+            updateSpawner();
+            break;
+        case ACTOR_VALUE_ZONE:
+            updateValueZone();
+            break;
+        case ACTOR_CHAIN_PROP:
+            updateChainProp();
+            break;
+        case ACTOR_RANDOM_HAZARD:
+            updateRandomHazard(ms);
+            break;
+        case ACTOR_BACKDROP_EFFECT:
+            updateBackdropEffect();
+            break;
+        case ACTOR_TRAIL_MOVER:
+            updateTrailMover();
+            break;
+        case ACTOR_HEAL_POINT:
+            updateHealPoint();
+            break;
+        case ACTOR_CHALLENGE_GIVER:
+            updateChallengeGiver();
+            break;
+        case ACTOR_SAVE_POINT:
+            updateSavePoint();
+            break;
         default:
-            // The other props' behaviour joins with its own issue;
-            // types 18, 20, 28, 29 and 30 have none.
+            // The usable prop has only its hint above; types 18, 20, 28, 29 and 30 have none.
             break;
     }
 }

@@ -210,6 +210,24 @@ struct Invulnerability {
 // What a pickup holds.
 struct PickupValues {
     static constexpr std::int8_t EMPTY_CONTAINER = -1;
+    // Item kinds as the area's objects store them: a health point, weapons 1 to 3, a heart (one
+    // more maximum health), the inventory's items 0 to 9, and the first weapon.
+    static constexpr std::int8_t ITEM_HEALTH = 0;
+    static constexpr std::int8_t ITEM_WEAPON_1 = 1;
+    static constexpr std::int8_t ITEM_WEAPON_3 = 3;
+    static constexpr std::int8_t ITEM_HEART = 4;
+    static constexpr std::int8_t ITEM_FIRST_INVENTORY = 5;
+    static constexpr std::int8_t ITEM_LAST_INVENTORY = 14;
+    static constexpr std::int8_t ITEM_WEAPON_0 = 15;
+
+    static constexpr bool isWeapon(std::int8_t kind) {
+        return (kind >= ITEM_WEAPON_1 && kind <= ITEM_WEAPON_3) || kind == ITEM_WEAPON_0;
+    }
+    // A weapon's pickup starts a script, which its parameters name.
+    static constexpr bool startsScript(std::int8_t kind) { return isWeapon(kind); }
+    static constexpr bool isInventoryItem(std::int8_t kind) {
+        return kind >= ITEM_FIRST_INVENTORY && kind <= ITEM_LAST_INVENTORY;
+    }
 
     // Lying, it keeps the animation it was placed with.
     bool keepAnimation = false;
@@ -403,9 +421,38 @@ public:
     void updateBoss(std::int32_t dt);
     void loadBossParams(ParamStream& stream);
 
-    // The player's inventory (actor_items.cpp): gives up count of item n (0-9); at none left, n
-    // leaves the item list, else it stays in or joins it.
+    // The player's inventory (actor_items.cpp): one more of item n (0-9) puts n in the item list
+    // unless it is there; giving up count of item n leaves none at 0 or below, and n then leaves
+    // the list, else it stays in or joins it.
+    void addItem(std::int32_t item);
     void takeItems(std::int32_t item, std::int32_t count);
+
+    // The other actor types (props/, one file per kind or small family; their states are named in
+    // props/prop_states.h). Each runs once a frame from updateByType.
+    // What the player gains from the pickup's item kind; the player takes the collect pose.
+    bool applyPickup(const Actor& pickup);
+    // Starts a trail object of the backdrop-effect pool where this mover stands.
+    void spawnTrail(Actor& trail) const;
+    void updatePickup();
+    void updateLift();
+    void updatePassage();
+    void updateTrigger();
+    void updateAnimatedProp();
+    void updateCarryBlock();
+    void updateToggle();
+    void updateFlagZone();
+    void updateKeyZone();
+    void updateSnapZone();
+    void updateCheckpoint();
+    void updateSpawner();
+    void updateValueZone();
+    void updateChainProp();
+    void updateRandomHazard(std::int32_t dt);
+    void updateBackdropEffect();
+    void updateTrailMover();
+    void updateHealPoint();
+    void updateChallengeGiver();
+    void updateSavePoint();
 
     ActorType type() const { return m_type; }
     void setType(ActorType type) { m_type = type; }
@@ -529,7 +576,10 @@ private:
     void moveFrozenPlayer();
     void updateStanding();
     void updateAttacking();
-    void updatePassage(std::int32_t dt);
+    void walkThroughPassage(std::int32_t dt);
+    // What ends the walk through a passage however the state is left: the camera follows the
+    // player again, and the home rectangle and the movement lock go.
+    void endPassage();
     void updateGateOpening();
     // A ride's double press of left or right starts a dash; true when one started.
     bool startRideDash();
@@ -556,6 +606,15 @@ private:
     void bossHit();
     void restOrCarry();
     void becomeInvulnerable();
+
+    // The props' parts (props/).
+    // The player's position lies in this actor's hit box.
+    bool holdsPlayer(const Actor& player) const;
+    void moveCheckpoint();
+    void startCrossing();
+    void updateChallengeMenu(Actor& player);
+    // Shows the result of the challenge that has just ended (the giver's state 8).
+    void endChallenge();
 
     ActorType m_type = ACTOR_PLAYER;
     bool m_held = false;

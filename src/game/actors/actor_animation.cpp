@@ -84,8 +84,6 @@ constexpr std::int32_t burstDirection(std::int32_t code) {
 // The pickups' group holds the closed and the opening container as animations 0 and 1, then one
 // lying item for each item kind.
 constexpr std::int32_t PICKUP_FIRST_ITEM_ANIMATION = 2;
-constexpr std::int8_t FIRST_INVENTORY_ITEM = 5;
-constexpr std::int8_t LAST_INVENTORY_ITEM = 14;
 
 // Props whose next animation follows when this one finishes: the lever of group 1 and 2.
 constexpr std::uint8_t ADVANCING_GROUP_A = 1;
@@ -180,8 +178,7 @@ Actor::AnimationChoice Actor::animationForType(std::int32_t s) {
             } else if (s == ACTOR_STATE_HURT) {
                 if (!m_pickup.keepAnimation)
                     choice.animation = PICKUP_FIRST_ITEM_ANIMATION + m_pickup.itemKind;
-                choice.loop =
-                    m_pickup.itemKind >= FIRST_INVENTORY_ITEM && m_pickup.itemKind <= LAST_INVENTORY_ITEM;
+                choice.loop = PickupValues::isInventoryItem(m_pickup.itemKind);
             }
             break;
         case ACTOR_ANIMATED_PROP:

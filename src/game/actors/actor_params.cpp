@@ -14,11 +14,6 @@ using fixed_point::wholeSpeed;
 
 namespace {
 
-// Item kinds whose pickup starts a script: the weapons.
-constexpr bool itemStartsScript(std::int8_t itemKind) {
-    return itemKind == 1 || itemKind == 2 || itemKind == 3 || itemKind == 15;
-}
-
 // A toggle drawn from these groups takes its animations from this base.
 constexpr std::uint8_t TOGGLE_GROUP_A = 1;
 constexpr std::uint8_t TOGGLE_GROUP_B = 2;
@@ -87,7 +82,7 @@ void Actor::loadTypeParams(ParamStream& in) {
             m_pickup.keepAnimation = in.next() > 0;
             if (m_pickup.keepAnimation) setState(ACTOR_STATE_HURT);
             m_pickup.itemKind = static_cast<std::int8_t>(in.next());
-            if (itemStartsScript(m_pickup.itemKind)) m_scriptId = in.next();
+            if (PickupValues::startsScript(m_pickup.itemKind)) m_scriptId = in.next();
             if (m_type == ACTOR_HIDDEN_PICKUP) {
                 m_pickup.shotProof = in.next() > 0;
                 m_linkedId = in.next();

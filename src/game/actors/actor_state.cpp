@@ -3,6 +3,8 @@
 #include "game/actors/actor.h"
 
 #include "core/runtime/core_services.h"
+#include "game/actors/player_state.h"
+#include "game/actors/props/prop_states.h"
 #include "game/world/game_world.h"
 
 namespace {
@@ -17,7 +19,15 @@ constexpr std::int32_t TOGGLE_ON = 1;
 }  // namespace
 
 void Actor::setState(std::int32_t state) {
+    const std::int8_t previous = m_state;
     m_state = static_cast<std::int8_t>(state);
+    // A hit or a script may take the player out of a passage before its walk is over; the view
+    // would stay where the walk left it, so the walk's end runs whichever way the state is left.
+    const std::int8_t passage = playerStateValue(PlayerState::Passage);
+    if (m_type == ACTOR_PLAYER && !m_player.ride && previous == passage && state != passage &&
+        world() != nullptr) {
+        endPassage();
+    }
     if (!runStateEffects(state)) return;
     // A dropper's animation and a still prop's are their own affair.
     const bool keepsAnimation =
@@ -71,8 +81,10 @@ bool Actor::runStateEffects(std::int32_t state) {
                 m_timerLimit = random != nullptr ? random->range(0, RANDOM_HAZARD_LONGEST_WAIT_MS) : 0;
             }
             break;
+        case ACTOR_CHALLENGE_GIVER:
+            if (state == propState(ChallengeGiverState::Ended)) endChallenge();
+            break;
         default:
-            // The challenge giver's state 8 ends a challenge: that joins with the challenge giver.
             break;
     }
     return true;

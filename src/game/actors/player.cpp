@@ -84,7 +84,7 @@ void Actor::updatePlayer(std::int32_t dt) {
             break;
         case PlayerState::Passage:
             if (!m_player.ride) {
-                updatePassage(dt);
+                walkThroughPassage(dt);
             } else if (animationDone(*this)) {
                 setState(playerStateValue(PlayerState::Attacking));
             }

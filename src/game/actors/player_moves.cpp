@@ -95,7 +95,7 @@ bool Actor::mayLeaveView(std::uint8_t facing, std::int32_t edgeSpeed) const {
     }
 }
 
-void Actor::updatePassage(std::int32_t dt) {
+void Actor::walkThroughPassage(std::int32_t dt) {
     GameWorld& game = *world();
     if (hasAnimation() && !animation()->isFinished()) {
         const std::int32_t vertical =
@@ -134,10 +134,14 @@ void Actor::updatePassage(std::int32_t dt) {
         }
     }
     refreshBoxes();
+    // Leaving the state ends the walk (endPassage).
+    setState(playerStateValue(PlayerState::Standing));
+}
+
+void Actor::endPassage() {
     m_home.rect.clear();
     m_player.movementLock = false;
-    setState(playerStateValue(PlayerState::Standing));
-    game.followObject(this, false);
+    world()->followObject(this, false);
 }
 
 void Actor::respawnAtSafePoint() {

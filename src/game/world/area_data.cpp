@@ -73,10 +73,6 @@ constexpr std::int32_t ENEMY_PARAMS[] = {
 constexpr std::size_t PICKUP_ITEM_KIND = 1;
 constexpr std::int32_t HIDDEN_PICKUP_EXTRA = 2;  // shot-proof, linked id
 
-bool itemKindTakesScript(std::int8_t kind) {
-    return kind == 1 || kind == 2 || kind == 3 || kind == 15;
-}
-
 std::int32_t enemyParamCount(std::int32_t subtype) {
     if (subtype < 0 || static_cast<std::size_t>(subtype) >= std::size(ENEMY_PARAMS)) return NO_PARAMS;
     return ENEMY_PARAMS[static_cast<std::size_t>(subtype)];
@@ -239,7 +235,7 @@ std::int32_t actorParamCount(std::int32_t type, std::int32_t subtype, std::span<
         case ACTOR_HIDDEN_PICKUP: {
             if (read.size() <= PICKUP_ITEM_KIND) return fixed;
             std::int32_t count = fixed;
-            if (itemKindTakesScript(static_cast<std::int8_t>(read[PICKUP_ITEM_KIND]))) ++count;
+            if (PickupValues::startsScript(static_cast<std::int8_t>(read[PICKUP_ITEM_KIND]))) ++count;
             if (type == ACTOR_HIDDEN_PICKUP) count += HIDDEN_PICKUP_EXTRA;
             return count;
         }

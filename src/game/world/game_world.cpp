@@ -95,7 +95,7 @@ void GameWorld::start() {
     // The touch controls turn the touch screen off when their image is absent.
     loadHudAssets();
     loadBoxAssets();
-    // The value zones' two values start at -1 here once the value zones join.
+    m_zoneValues.fill(ZONE_VALUE_NONE);
     m_challenge = Challenge{};
     m_camera.reset();
     if (!m_records) m_records = std::make_unique<AreaRecords>();

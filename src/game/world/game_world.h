@@ -69,6 +69,8 @@ inline constexpr std::int32_t FADE_ALPHA_SHIFT = 8;
 inline constexpr std::uint32_t FADE_VEIL_WHITE = 0x00FFFFFFU;
 
 inline constexpr std::int32_t NO_SLOT = -1;
+// The value zones' two values while the player has stood in none since the area loaded.
+inline constexpr std::int32_t ZONE_VALUE_NONE = -1;
 
 // The countdown of a running challenge and the actors it tracks. While it runs, the scripts wait.
 struct Challenge {
@@ -345,6 +347,9 @@ public:
     bool projectileGroupFlag() const { return m_actors.projectileGroupFlag; }
     void setProjectileGroupFlag(bool set) { m_actors.projectileGroupFlag = set; }
     void setCameraStartActor(Actor* actor) { m_loading.cameraStartActor = actor; }
+    // The two values of the last value zone the player stood in (16.16).
+    const std::array<std::int32_t, 2>& zoneValues() const { return m_zoneValues; }
+    void setZoneValues(const std::array<std::int32_t, 2>& values) { m_zoneValues = values; }
 
     // The challenge.
     // A tracked enemy's defeat counts for the running challenge.
@@ -356,6 +361,7 @@ public:
     std::int32_t challengeRunning() const { return m_challenge.running; }
     void setChallengeCountdown(std::int32_t ms) { m_challenge.countdownMs = ms; }
     const Challenge& challenge() const { return m_challenge; }
+    Challenge& challenge() { return m_challenge; }
 
     // The HUD's running parts.
     std::int32_t fadeLevel() const { return m_fadeLevel; }
@@ -551,6 +557,7 @@ private:
     Ticker m_ticker;
     LoadingScreen m_loadingScreen;
     std::int32_t m_fadeLevel = 0;
+    std::array<std::int32_t, 2> m_zoneValues{ZONE_VALUE_NONE, ZONE_VALUE_NONE};
     DebugSwitches m_debug;
     WorldBoxes m_boxes;
     ScriptRunner m_scripts;

@@ -154,7 +154,7 @@ void GameWorld::failLoading() {
 
 void GameWorld::placePlayerAndCamera() {
     if (m_player != nullptr) m_player->setPosition(m_loading.placementX, m_loading.placementY);
-    // The value zones' two values are reset here once the value zones join.
+    m_zoneValues.fill(ZONE_VALUE_NONE);
     if (m_loading.cameraStartActor != nullptr) {
         followObject(m_loading.cameraStartActor, true);
         updateCamera();
