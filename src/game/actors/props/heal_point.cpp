@@ -1,5 +1,5 @@
-// The heal point: facing it, the action heals the player to full health; then the game is saved,
-// a dialogue says so, and once it has been paged through the point's script runs.
+// The heal point: standing at it, the action heals the player to full health; then the game is
+// saved, a dialogue says so, and once it has been paged through the point's script runs.
 #include "core/resources/resource_id.h"
 #include "game/actors/actor.h"
 #include "game/actors/device_switches.h"
@@ -29,13 +29,14 @@ void Actor::updateHealPoint() {
     switch (static_cast<HealPointState>(m_state)) {
         case HealPointState::Waiting:
             if (!holdsPlayer(*player)) break;
-            // Facing the point, the action heals rather than attacks.
+            // Facing the point, the action only heals; facing away it also attacks, and heals all
+            // the same.
             if (player->facing() != FACING_UP) {
                 player->player().attackAllowed = true;
-                break;
+            } else {
+                player->player().attackAllowed = false;
+                if (touchscreenEnabled()) game.setContextHint(CONTEXT_HINT_HEAL);
             }
-            player->player().attackAllowed = false;
-            if (touchscreenEnabled()) game.setContextHint(CONTEXT_HINT_HEAL);
             if ((game.inputFlags() & INPUT_BIT_ACTION) == 0) break;
             player->setHealth(player->maxHealth());
             player->setState(playerStateValue(PlayerState::Healed));

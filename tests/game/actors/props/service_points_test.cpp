@@ -50,13 +50,14 @@ TEST_F(ServicePointsTest, AHealPointHealsSavesThenSaysSoAndRunsItsScript) {
     Actor& p = player();
     p.setHealth(1);
     p.invulnerability().active = true;
-    standAtPoint(FACING_DOWN);
-    frame({ACTION_SELECT});
-    EXPECT_EQ(p.health(), 1) << "facing away";
-    EXPECT_TRUE(p.player().attackAllowed);
     standAtPoint(FACING_UP);
     frame();
-    EXPECT_FALSE(p.player().attackAllowed) << "the action heals instead";
+    EXPECT_FALSE(p.player().attackAllowed) << "facing it, the action only heals";
+    standAtPoint(FACING_DOWN);
+    frame();
+    EXPECT_TRUE(p.player().attackAllowed);
+    EXPECT_EQ(p.health(), 1);
+    // Facing away, the action heals all the same.
     frame({ACTION_SELECT});
     EXPECT_EQ(p.health(), kHealth);
     EXPECT_EQ(p.state(), stateOf(PlayerState::Healed));
