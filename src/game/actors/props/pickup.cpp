@@ -59,7 +59,9 @@ bool Actor::applyPickup(const Actor& pickup) {
         // The first weapon's pickup is the last kind.
         const std::size_t weapon = kind == PickupValues::ITEM_WEAPON_0 ? 0 : static_cast<std::size_t>(kind);
         m_player.abilities[weapon] = 1;
-        if (pickup.scriptId() > 0) game.triggerScript(pickup.scriptId());
+        // The first weapon's pickup starts its script whatever its id, the others one above 0.
+        if (kind == PickupValues::ITEM_WEAPON_0 || pickup.scriptId() > 0)
+            game.triggerScript(pickup.scriptId());
     } else if (kind == PickupValues::ITEM_HEART) {
         // The gauge counts up from the old health to the new, the last point with its own
         // animation.

@@ -94,6 +94,18 @@ TEST_F(PickupTest, EachItemKindGivesItsOwnAndThePlayerTakesTheCollectPose) {
     }
 }
 
+TEST_F(PickupTest, OnlyTheFirstWeaponsPickupStartsAScriptOfId0) {
+    for (const std::int16_t itemKind : {std::int16_t{2}, std::int16_t{15}}) {
+        SCOPED_TRACE(testing::Message() << "item kind " << itemKind);
+        pack::ScriptRecord script = setsVarA();
+        script.id = 0;
+        addScripts({script});
+        play({area_test::actor(ACTOR_PICKUP, kItemX, kPlayerY, kPickupId, {1, itemKind, 0})});
+        player().applyPickup(pickup());
+        EXPECT_EQ(m_world->scripts().varA, itemKind == 15 ? kScriptValue : 0);
+    }
+}
+
 TEST_F(PickupTest, InventoryItemsCountUpInOneListEntryAndTakingThemAllEmptiesIt) {
     // Item kind 7 is inventory item 2; the second lies where the player walks to.
     play({lying(7), lying(7, kItemX + 30), lying(9, kItemX + 60)});
