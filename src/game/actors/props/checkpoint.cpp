@@ -20,10 +20,9 @@ void Actor::updateCheckpoint() {
                 setState(propState(CheckpointState::Moving));
             }
             game.setCameraStartActor(this);
-            // The camera keeps up with the checkpoint's faster axis.
+            // The camera keeps up with the checkpoint's faster axis, whichever way it goes.
             game.setCameraSpeed(
-                std::max(std::abs(wholePixels(m_prop.sideSpeed)), std::abs(wholePixels(m_prop.secondSpeed))) +
-                1);
+                wholePixels(std::max(std::abs(m_prop.sideSpeed), std::abs(m_prop.secondSpeed))) + 1);
             game.followObject(this, true);
             if (m_scriptId >= 0) {
                 game.triggerScript(m_scriptId);

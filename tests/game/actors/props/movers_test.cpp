@@ -28,11 +28,11 @@ constexpr std::int16_t kCheckpointY = 160;
 constexpr std::int16_t kCheckpointRun = 50;
 constexpr std::int32_t kCheckpointStep = 6;
 
-pack::AreaObject checkpoint() {
-    // Start moving, the linked id, one zone box, four values not used, the side speed (6 pixels),
-    // no second speed, the script.
+pack::AreaObject checkpoint(std::int16_t sideSpeed = 25, std::int16_t secondSpeed = 0) {
+    // Start moving, the linked id, one zone box, four values not used, the side speed (25: 6
+    // pixels), the second speed, the script.
     return area_test::actor(ACTOR_CHECKPOINT, kCheckpointX, kCheckpointY, kMoverId,
-                            {1, kLinkedId, -8, -8, 16, 16, 0, 0, 0, 0, 25, 0, kScriptId});
+                            {1, kLinkedId, -8, -8, 16, 16, 0, 0, 0, 0, sideSpeed, secondSpeed, kScriptId});
 }
 
 pack::AreaObject withFacing(pack::AreaObject object, std::uint8_t facing) {
@@ -82,6 +82,22 @@ TEST_F(MoversTest, ACheckpointCarriesTheViewToItsLinkedActorPushingThePlayerAlon
     EXPECT_GT(px(), kPlayerX);
     EXPECT_GE(px(), m_world->cameraX());
     EXPECT_EQ(player().player().itemCounts[0], 1) << "its script ran once";
+}
+
+struct CameraSpeedCase {
+    std::int16_t sideSpeed;
+    std::int16_t secondSpeed;
+    std::int32_t cameraSpeed;
+};
+
+TEST_F(MoversTest, ACheckpointsCameraSpeedIsItsFasterSpeedInWholePixelsPlusOneEitherWay) {
+    // 5 is 1.2 pixels an update, 13 is 3.12.
+    constexpr CameraSpeedCase cases[] = {{5, 0, 2}, {-5, 0, 2}, {0, -13, 4}, {-5, 13, 4}};
+    for (const CameraSpeedCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "speeds " << c.sideSpeed << ", " << c.secondSpeed);
+        play({checkpoint(c.sideSpeed, c.secondSpeed)});
+        EXPECT_EQ(m_world->camera().speed(), c.cameraSpeed);
+    }
 }
 
 struct CrossingCase {
