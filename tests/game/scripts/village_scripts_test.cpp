@@ -1,12 +1,16 @@
 // The village's own scripts, from the packed archive, run through the world with fixed frames: the
 // autostart loads area 0 on tile set 0 with the view on Mira, and the well scene its trigger starts
 // shows Mira's line, pans to the elder's house for the elder's, comes back to her and leaves the
-// elder's call in message box 0.
+// elder's call in message box 0. Oren's challenges end with Mira back before him and his word on how
+// it went.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "core/runtime/event_codes.h"
+#include "game/actors/actor.h"
+#include "game/actors/fixed_point.h"
+#include "game/actors/props/prop_states.h"
 #include "game/world/world_app_fixture.h"
 
 namespace {
@@ -65,6 +69,45 @@ TEST_F(VillageScriptsTest, TheAutostartLoadsTheVillageAndTheWellSceneRunsToItsMe
     EXPECT_EQ(m_world->cameraX(), kOnMiraX);
     EXPECT_EQ(m_world->cameraY(), kOnMiraY);
     EXPECT_FALSE(m_world->dialogueOpen());
+}
+
+TEST_F(VillageScriptsTest, AChallengeOverBringsMiraBackBeforeOrenForHisWordOnIt) {
+    constexpr std::int32_t kOren = 300;
+    constexpr std::size_t kShell = 5;
+    constexpr std::int32_t kChallengeFrames = 60000 / kFrameMs + 10;
+    ASSERT_TRUE(framesUntil([&] { return m_world->state() == WORLD_STATE_READY; }));
+    m_world->setState(WORLD_STATE_PLAYING);
+    frame();
+    ASSERT_NE(m_world->findObject(kOren), nullptr);
+    Actor& oren = *m_world->findObject(kOren);
+    Actor& mira = *m_world->player();
+    const auto orenIs = [&](ChallengeGiverState state) { return oren.state() == propState(state); };
+    // A shell for the first challenge, the menu's first option, and the challenge runs.
+    mira.player().itemCounts[kShell] = 1;
+    mira.setPosition(282, 424);
+    mira.setFacing(FACING_RIGHT);
+    for (const ChallengeGiverState next :
+         {ChallengeGiverState::Unlocking, ChallengeGiverState::Menu, ChallengeGiverState::Running}) {
+        press();
+        frame();
+        ASSERT_TRUE(orenIs(next)) << oren.state();
+    }
+    ASSERT_TRUE(framesUntil([&] { return m_world->challengeRunning() != 0; }, 5));
+    // Away from Oren when the time runs out.
+    mira.setPosition(200, 400);
+    ASSERT_TRUE(framesUntil([&] { return m_world->challengeRunning() == 0; }, kChallengeFrames));
+    ASSERT_TRUE(framesUntil([&] { return orenIs(ChallengeGiverState::Ended); }, 5));
+    EXPECT_TRUE(m_world->messageBoxOpen(0));
+    EXPECT_TRUE(mira.isHeld());
+    EXPECT_EQ(mira.facing(), FACING_RIGHT);
+    EXPECT_TRUE(
+        pointInBox(fixed_point::wholePixels(mira.x()), fixed_point::wholePixels(mira.y()), oren.boxes().hit))
+        << "before Oren";
+    press();
+    frame();
+    EXPECT_TRUE(orenIs(ChallengeGiverState::Waiting));
+    EXPECT_FALSE(m_world->messageBoxOpen(0));
+    EXPECT_FALSE(mira.isHeld());
 }
 
 }  // namespace
