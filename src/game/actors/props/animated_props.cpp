@@ -8,12 +8,10 @@
 
 namespace {
 
+constexpr std::uint8_t LOOPING = 1;
+
 bool running(const Actor& prop) {
     return prop.state() == propState(AnimatedPropState::Running);
-}
-
-bool finished(const Actor& prop) {
-    return !prop.hasAnimation() || prop.animation()->isFinished();
 }
 
 }  // namespace
@@ -22,11 +20,11 @@ void Actor::updateAnimatedProp() {
     if (!running(*this) || !m_prop.advance || !hasAnimation() || !animation()->isFinished()) return;
     m_prop.advance = false;
     AnimPlayer* player = animation();
-    player->setAnimation(static_cast<std::uint16_t>(player->animation() + 1), 1, player->transform());
+    player->setAnimation(static_cast<std::uint16_t>(player->animation() + 1), LOOPING, player->transform());
 }
 
 void Actor::updateChainProp() {
-    if (!running(*this) || !finished(*this)) return;
+    if (!running(*this) || !animationFinished()) return;
     setEnabled(false);
     if (Actor* linked = world()->findObject(m_linkedId)) linked->setEnabled(true);
 }

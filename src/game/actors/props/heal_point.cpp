@@ -5,7 +5,6 @@
 #include "game/actors/device_switches.h"
 #include "game/actors/player_state.h"
 #include "game/actors/props/prop_states.h"
-#include "game/sprites/anim_player.h"
 #include "game/world/game_world.h"
 #include "ui/bindings.h"
 
@@ -15,10 +14,6 @@ namespace {
 constexpr std::int32_t CONTEXT_HINT_HEAL = 1;
 // The dialogue that tells the player the game was saved.
 constexpr std::int32_t TEXT_GAME_SAVED = static_cast<std::int32_t>(TEXT_ID_BASE + 0x3A3);
-
-bool finished(const Actor& actor) {
-    return !actor.hasAnimation() || actor.animation()->isFinished();
-}
 
 }  // namespace
 
@@ -44,7 +39,7 @@ void Actor::updateHealPoint() {
             player->setHeld(true);
             break;
         case HealPointState::Healing:
-            if (!finished(*this)) break;
+            if (!animationFinished()) break;
             player->invulnerability() = Invulnerability{};
             setState(propState(HealPointState::Saving));
             break;
@@ -58,7 +53,7 @@ void Actor::updateHealPoint() {
             game.openDialogue(TEXT_GAME_SAVED);
             break;
         case HealPointState::Thanking:
-            if (!finished(*this) || !game.pageDialogue()) break;
+            if (!animationFinished() || !game.pageDialogue()) break;
             if (m_scriptId >= 0) game.triggerScript(m_scriptId);
             game.closeDialogue();
             player->player().attackAllowed = true;

@@ -22,7 +22,7 @@ void Actor::updatePickup() {
     GameWorld& game = *world();
     switch (static_cast<PickupState>(m_state)) {
         case PickupState::Opening:
-            if (hasAnimation() && !animation()->isFinished()) break;
+            if (!animationFinished()) break;
             if (m_pickup.itemKind == PickupValues::EMPTY_CONTAINER) {
                 setEnabled(false);
             } else {

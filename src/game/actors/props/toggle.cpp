@@ -2,10 +2,9 @@
 // they rest in the new state, which sets whether they are solid.
 #include "game/actors/actor.h"
 #include "game/actors/props/prop_states.h"
-#include "game/sprites/anim_player.h"
 
 void Actor::updateToggle() {
-    if (hasAnimation() && !animation()->isFinished()) return;
+    if (!animationFinished()) return;
     if (m_state == propState(ToggleState::SwitchingOn)) {
         setState(propState(ToggleState::On));
     } else if (m_state == propState(ToggleState::SwitchingOff)) {

@@ -5,7 +5,6 @@
 #include "game/actors/actor.h"
 #include "game/actors/fixed_point.h"
 #include "game/actors/props/prop_states.h"
-#include "game/sprites/anim_player.h"
 #include "game/world/game_world.h"
 
 namespace {
@@ -17,7 +16,7 @@ constexpr std::int32_t TRAIL_SPACING = 0x11FFFF;
 
 void Actor::updateBackdropEffect() {
     if (m_state == propState(BackdropEffectState::Playing)) {
-        if (!hasAnimation() || animation()->isFinished()) setState(propState(BackdropEffectState::Done));
+        if (animationFinished()) setState(propState(BackdropEffectState::Done));
     } else if (m_state == propState(BackdropEffectState::Done)) {
         setEnabled(false);
     }
