@@ -2,7 +2,7 @@
 // type's side effects run each time, also for the state it is in already.
 #include "game/actors/actor.h"
 
-#include "core/runtime/core_services.h"
+#include "game/actors/actor_random.h"
 #include "game/actors/player_state.h"
 #include "game/actors/props/prop_states.h"
 #include "game/world/game_world.h"
@@ -77,8 +77,7 @@ bool Actor::runStateEffects(std::int32_t state) {
         case ACTOR_RANDOM_HAZARD:
             if (state == ACTOR_STATE_IDLE) {
                 m_timer = 0;
-                RandomService* random = getRandomService();
-                m_timerLimit = random != nullptr ? random->range(0, RANDOM_HAZARD_LONGEST_WAIT_MS) : 0;
+                m_timerLimit = randomBetween(0, RANDOM_HAZARD_LONGEST_WAIT_MS);
             }
             break;
         case ACTOR_CHALLENGE_GIVER:

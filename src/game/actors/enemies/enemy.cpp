@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "game/actors/actor.h"
-#include "game/actors/enemies/enemy_random.h"
+#include "game/actors/actor_random.h"
 #include "game/actors/fixed_point.h"
 #include "game/world/game_world.h"
 

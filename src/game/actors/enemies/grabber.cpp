@@ -3,7 +3,7 @@
 // about its home while it waits. A grabber tracked for a challenge crosses the area instead, and
 // ends the challenge when the challenge actor reaches it.
 #include "game/actors/actor.h"
-#include "game/actors/enemies/enemy_random.h"
+#include "game/actors/actor_random.h"
 #include "game/actors/enemies/enemy_states.h"
 #include "game/actors/player_state.h"
 #include "game/world/game_world.h"

@@ -2,7 +2,7 @@
 // and bites (mode 0) or shoots (any other mode) at it, and with a period hides again now and
 // then. A pop-up tracked for a challenge comes up and goes down on a random beat of its own.
 #include "game/actors/actor.h"
-#include "game/actors/enemies/enemy_random.h"
+#include "game/actors/actor_random.h"
 #include "game/actors/enemies/enemy_states.h"
 #include "game/world/game_world.h"
 

@@ -1,19 +1,10 @@
 // The random hazard: after a random wait it strikes, again and again, each time at a random point
 // of its zone, and hurts the player it touches.
-#include "core/runtime/core_services.h"
 #include "game/actors/actor.h"
+#include "game/actors/actor_random.h"
 #include "game/actors/props/prop_states.h"
 #include "game/sprites/anim_player.h"
 #include "game/world/game_world.h"
-
-namespace {
-
-std::int32_t randomUpTo(std::int32_t high) {
-    RandomService* random = getRandomService();
-    return random != nullptr ? random->range(0, high) : 0;
-}
-
-}  // namespace
 
 void Actor::updateRandomHazard(std::int32_t dt) {
     switch (static_cast<RandomHazardState>(m_state)) {
@@ -32,7 +23,7 @@ void Actor::updateRandomHazard(std::int32_t dt) {
             if (!isOnScreen()) animate(dt);
             if (hasAnimation() && animation()->isFinished() && m_zone1.count > 0) {
                 const ActorBox& zone = m_zone1.boxes[0];
-                setPosition(zone.x + randomUpTo(zone.width), zone.y + randomUpTo(zone.height));
+                setPosition(zone.x + randomBetween(0, zone.width), zone.y + randomBetween(0, zone.height));
                 animation()->rewind();
             }
             Actor* player = world()->player();

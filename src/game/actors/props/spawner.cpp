@@ -1,7 +1,7 @@
 // The spawner: an object that now and then crosses the view, from the left edge going right or
 // from the top going down, at a random place along that edge.
-#include "core/runtime/core_services.h"
 #include "game/actors/actor.h"
+#include "game/actors/actor_random.h"
 #include "game/actors/props/prop_states.h"
 #include "game/world/game_world.h"
 
@@ -13,17 +13,12 @@ constexpr std::int32_t CHANCE_SCALE = 1000;
 constexpr std::int32_t ACROSS_MARGIN_Y = 30;
 constexpr std::int32_t ACROSS_MARGIN_X = 50;
 
-std::int32_t randomIn(std::int32_t low, std::int32_t high) {
-    RandomService* random = getRandomService();
-    return random != nullptr ? random->range(low, high) : low;
-}
-
 }  // namespace
 
 void Actor::updateSpawner() {
     switch (static_cast<SpawnerState>(m_state)) {
         case SpawnerState::Waiting:
-            if (randomIn(0, CHANCE_SCALE - 1) < m_prop.spawnChance) startCrossing();
+            if (randomBetween(0, CHANCE_SCALE - 1) < m_prop.spawnChance) startCrossing();
             break;
         case SpawnerState::Crossing:
             walkStep(m_speed);
@@ -42,11 +37,11 @@ void Actor::startCrossing() {
     const ActorBox& hurt = m_boxes.hurt;
     if (m_facing == FACING_RIGHT) {
         m_onScreenMargin = hurt.width / 2;
-        const std::int32_t y = randomIn(ACROSS_MARGIN_Y, game.viewHeight() - ACROSS_MARGIN_Y - 1);
+        const std::int32_t y = randomBetween(ACROSS_MARGIN_Y, game.viewHeight() - ACROSS_MARGIN_Y - 1);
         setPosition(game.cameraX() - hurt.width / 2, game.cameraY() + y);
     } else if (m_facing == FACING_DOWN) {
         m_onScreenMargin = hurt.height / 2;
-        const std::int32_t x = randomIn(ACROSS_MARGIN_X, game.viewWidth() - ACROSS_MARGIN_X - 1);
+        const std::int32_t x = randomBetween(ACROSS_MARGIN_X, game.viewWidth() - ACROSS_MARGIN_X - 1);
         setPosition(game.cameraX() + x, game.cameraY() - hurt.height / 2);
     } else {
         return;

@@ -1,4 +1,4 @@
-// The enemies' random numbers, from the registry's random service, bounds included; without the
+// The actors' random numbers, from the registry's random service, bounds included; without the
 // service (an actor outside a game) the low bound.
 #pragma once
 
