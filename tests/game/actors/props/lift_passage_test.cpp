@@ -116,6 +116,13 @@ TEST_F(LiftPassageTest, APassageTakesThePlayerFacingAWayOutThatItAllows) {
     EXPECT_EQ(p.x(), actorWithId(kPassageId)->x());
     EXPECT_EQ(m_world->camera().followed(), nullptr) << "the walk scrolls the view itself";
 
+    // A held key asks for it as well as a press: walking into it.
+    play({passage(false)});
+    player().setPosition(kPassageX - 2, kInPassageY);
+    player().setFacing(FACING_RIGHT);
+    frames(2, {ACTION_HOLD_RIGHT});
+    EXPECT_EQ(player().state(), stateOf(PlayerState::Passage));
+
     // An automatic passage needs no key.
     play({passage(true)});
     player().setPosition(kPassageX, kInPassageY);
