@@ -12,10 +12,6 @@ namespace {
 // A random hazard waits up to this long (ms) before it strikes again.
 constexpr std::int32_t RANDOM_HAZARD_LONGEST_WAIT_MS = 1999;
 
-// Toggle states: off, on, switching on, switching off.
-constexpr std::int32_t TOGGLE_OFF = 0;
-constexpr std::int32_t TOGGLE_ON = 1;
-
 }  // namespace
 
 void Actor::setState(std::int32_t state) {
@@ -63,11 +59,11 @@ bool Actor::runStateEffects(std::int32_t state) {
             if (m_scriptId > 0 && world() != nullptr) world()->triggerScript(m_scriptId);
             break;
         case ACTOR_TOGGLE:
-            if (state == TOGGLE_OFF) m_boxes.isSolid = false;
-            if (state == TOGGLE_ON) m_boxes.isSolid = true;
+            if (state == propState(ToggleState::Off)) m_boxes.isSolid = false;
+            if (state == propState(ToggleState::On)) m_boxes.isSolid = true;
             break;
         case ACTOR_TOGGLE_ALT:
-            m_boxes.isSolid = state != TOGGLE_ON;
+            m_boxes.isSolid = state != propState(ToggleState::On);
             break;
         case ACTOR_CHECKPOINT:
             if (state == ACTOR_STATE_IDLE && world() != nullptr && world()->player() != nullptr) {
