@@ -87,6 +87,11 @@ TEST_F(TouchControlsTest, InPlayATapReachesThePlayerInItsOwnFrame) {
     touch(60, 300);
     m_world->update(kFrameMs);
     EXPECT_EQ(m_world->player()->kind(), 2) << "the weapon bar's third weapon, taken in the same update";
+    release();
+    m_world->handleEvent(ACTION_KEY0, 0, 0);
+    m_world->update(kFrameMs);
+    m_world->update(kFrameMs);
+    EXPECT_EQ(m_world->player()->kind(), 3) << "the tap let go, the key's choice stands";
     touch(235, 315);
     m_world->update(kFrameMs);
     EXPECT_EQ(m_world->state(), WORLD_STATE_PAUSED) << "the pause label's corner";
