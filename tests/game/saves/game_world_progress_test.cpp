@@ -88,7 +88,8 @@ TEST_F(ProgressTest, ASavePointsSaveReadsBackIntoTheSameProgressAndTheSamePlayer
     EXPECT_EQ(player.health(), 6);
     player.setKind(2);
     player.setPosition(222, 333);
-    player.setLinkedSlot(NO_SLOT);
+    const std::int32_t blockSlot = actorWithId(kBlock)->slotIndex();
+    player.setLinkedSlot(blockSlot);
     player.player().abilities = {1, 0, 1, 0};
     player.player().itemCounts[3] = 4;
     player.player().itemList = {3, 7, 255, 255, 255, 255, 255, 255, 255, 255};
@@ -110,7 +111,7 @@ TEST_F(ProgressTest, ASavePointsSaveReadsBackIntoTheSameProgressAndTheSamePlayer
     EXPECT_EQ(get(saved, 10, 1), 2);
     EXPECT_EQ(get(saved, 12, 4), 222 << 16);
     EXPECT_EQ(get(saved, 16, 4), 333 << 16);
-    EXPECT_EQ(get(saved, 20, 4), -1);
+    EXPECT_EQ(get(saved, 20, 4), blockSlot);
     EXPECT_EQ(get(saved, 26, 1), 1) << "weapon 2 owned";
     EXPECT_EQ(get(saved, 31, 1), 4) << "four of item 3";
     EXPECT_EQ(get(saved, 39, 1), 7);
@@ -152,6 +153,7 @@ TEST_F(ProgressTest, ASavePointsSaveReadsBackIntoTheSameProgressAndTheSamePlayer
     EXPECT_EQ(restored.x() >> 16, 222) << "placed where it was saved, not where the script says";
     EXPECT_EQ(restored.y() >> 16, 333);
     EXPECT_EQ(restored.kind(), 2);
+    EXPECT_EQ(restored.linkedSlot(), blockSlot);
     EXPECT_EQ(restored.player().itemList[1], 7);
     EXPECT_TRUE(restored.player().ride);
     EXPECT_EQ(actorWithId(kBlock)->x() >> 16, 250);
