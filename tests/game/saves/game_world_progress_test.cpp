@@ -74,6 +74,7 @@ TEST_F(ProgressTest, ASavePointsSaveReadsBackIntoTheSameProgressAndTheSamePlayer
     for (SavedProps& props : record().usables) props.count = SAVED_AREA_NOT_VISITED;
     for (SavedProps& props : record().carryBlocks) props.count = SAVED_AREA_NOT_VISITED;
     record().carriedBlockSlots.fill(NO_SLOT);
+    record().carriedBlockSlots[5] = 12;
     record().rememberedAnimations.fill(-1);
     newWorld(true);
     EXPECT_EQ(m_world->scripts().varA, 300);
@@ -100,6 +101,8 @@ TEST_F(ProgressTest, ASavePointsSaveReadsBackIntoTheSameProgressAndTheSamePlayer
     actorWithId(kBlock)->setPosition(250, 260);
     m_world->recordActivation(*actorWithId(kBigIdA));
     m_world->recordActivation(*actorWithId(kBigIdB));
+    // Everything the save holds comes from the world.
+    getSaveGame()->clear();
     ASSERT_TRUE(m_world->saveProgress());
 
     // The fields where the file keeps them.
@@ -136,6 +139,7 @@ TEST_F(ProgressTest, ASavePointsSaveReadsBackIntoTheSameProgressAndTheSamePlayer
     EXPECT_EQ(get(saved, 7488, 4), kBigIdB);
     EXPECT_EQ(get(saved, 7544, 4), 2);
     EXPECT_EQ(get(saved, 7560, 2), -1);
+    EXPECT_EQ(get(saved, 7560 + 2 * 5, 2), 12) << "area 5's carried block, kept from the continue";
 
     // The next run continues it: the same progress, and the same file when saved again.
     restart();
@@ -181,6 +185,26 @@ TEST_F(ProgressTest, AContinueWithoutASavedGameStartsANewGame) {
     EXPECT_EQ(m_world->player()->x() >> 16, 100);
 }
 
+TEST_F(ProgressTest, ANewGamesFirstSaveTakesEverythingFromTheWorldNotFromTheEmptyRecord) {
+    getSaveGame()->clear();
+    newWorld(false);
+    changeTo(1);
+    ASSERT_EQ(m_world->state(), WORLD_STATE_READY);
+    ASSERT_TRUE(m_world->saveProgress());
+    const Bytes saved = file();
+    ASSERT_EQ(saved.size(), SAVE_GAME_FILE_SIZE);
+    EXPECT_EQ(get(saved, 4, 1), 1) << "present";
+    EXPECT_EQ(get(saved, 6, 2), 1) << "area";
+    EXPECT_EQ(get(saved, 8, 2), kPlayerHealth) << "the player's, not a new game's 3";
+    EXPECT_EQ(get(saved, 5694, 2), FIRST_OBJECTIVE_TEXT);
+    EXPECT_EQ(get(saved, 5699, 1), -1) << "area 0 never visited";
+    EXPECT_EQ(get(saved, 5700, 1), 0) << "area 1 has no usable props";
+    EXPECT_EQ(get(saved, 7482, 1), -1) << "no remembered animations";
+    EXPECT_EQ(get(saved, 7483, 1), -1);
+    for (std::size_t area = 0; area < MAX_AREAS; ++area)
+        EXPECT_EQ(get(saved, 7560 + 2 * area, 2), NO_SLOT) << "no carried block in area " << area;
+}
+
 TEST_F(ProgressTest, AContinueOnTheRideTilesetPutsTheReachedCheckpointWhereItWasSaved) {
     constexpr std::int32_t kCheckpoint = 70;
     constexpr std::uint8_t kReached = 4;
@@ -208,6 +232,11 @@ TEST_F(ProgressTest, AContinueOnTheRideTilesetPutsTheReachedCheckpointWhereItWas
         EXPECT_EQ(checkpoint.x() >> 16, moved ? 200 : 300);
         EXPECT_EQ(checkpoint.y() >> 16, moved ? 150 : 500);
         EXPECT_EQ(checkpoint.linkedSlot() == 7, moved);
+        // A save takes the checkpoint from where it stands.
+        ASSERT_TRUE(m_world->saveProgress());
+        EXPECT_EQ(get(file(), 7548, 4), checkpoint.x() >> 16);
+        EXPECT_EQ(get(file(), 7552, 4), checkpoint.y() >> 16);
+        EXPECT_EQ(get(file(), 7556, 4), checkpoint.linkedSlot());
     }
 }
 
