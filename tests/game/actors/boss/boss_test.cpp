@@ -156,6 +156,21 @@ TEST_F(BossFightTest, ItChasesThePlayerWaitsOverItIsStunnedAndFliesHome) {
     EXPECT_EQ(mark.x() - boss.x(), markOffset);
 }
 
+TEST_F(BossFightTest, AChaseThatRunsOutOfTimeEndsWhereItIsAndTheStunStartsAfresh) {
+    BossParams params;
+    params.chasePeriod = 1000;
+    params.chaseDuration = 300;
+    play({boss(params)});
+    player().setPosition(230, kPlayerY);
+    ASSERT_TRUE(playUntil(BossState::Chasing));
+    Actor& boss = bossActor();
+    const std::int32_t from = boss.x();
+    frames(params.chaseDuration / kFrameMs);
+    EXPECT_EQ(boss.stateAs<BossState>(), BossState::WindingUp);
+    EXPECT_EQ(boss.x(), from + params.chaseDuration / kFrameMs * kBossSpeed) << "short of the player";
+    EXPECT_EQ(word(BOSS_STUN_TIMER), 0);
+}
+
 TEST_F(BossFightTest, AShotTakesOneHealthPointWhileItsImpactPlaysOverTheBoss) {
     play({boss(), companion()});
     Actor& shot = shootBoss();
