@@ -76,9 +76,15 @@ void Actor::spawn(ActorType type, std::int32_t id, std::uint8_t facing, std::int
         case ACTOR_PROJECTILE:
             m_speed = PROJECTILE_SPEED;
             m_onScreenMargin = PROJECTILE_ON_SCREEN_MARGIN;
-            // The boss's shots keep their values in the block.
-            if (world() != nullptr && world()->projectileGroupFlag())
-                m_extraBlock = std::make_unique<ActorExtraBlock>();
+            // The boss's shots keep their values in the block. A pool shot is made once and
+            // spawned again for every shot, so its block is cleared, not made anew, while playing.
+            if (world() != nullptr && world()->projectileGroupFlag()) {
+                if (m_extraBlock != nullptr) {
+                    m_extraBlock->fill(0);
+                } else {
+                    m_extraBlock = std::make_unique<ActorExtraBlock>();
+                }
+            }
             break;
         case ACTOR_VALUE_ZONE:
         case ACTOR_RANDOM_HAZARD:
