@@ -215,9 +215,10 @@ void Actor::chasePlayer() {
     }
     setState(ACTOR_STATE_WALKING);
     if (walkStep(m_speed)) {
+        // That way is free: the chase goes on next frame, around what is in the way.
         undoLastMove();
-    } else {
-        m_facing = facingTowardPoint(m_home.x, m_home.y);
+        return;
     }
+    m_facing = facingTowardPoint(m_home.x, m_home.y);
     m_enemy.chasing = false;
 }

@@ -381,6 +381,17 @@ TEST_F(EnemyTest, AGrabberChasesAndCatchesThePlayer) {
     EXPECT_EQ(player().health(), player_test::kHealth - 1);
 }
 
+// A wall between a grabber and the player it chases turns it aside, and the chase goes on round
+// the wall rather than home.
+TEST_F(EnemyTest, AGrabberChasesRoundAWallInItsWay) {
+    // The wall's cell is just left of the grabber: its first step toward the player is blocked.
+    play({enemy(ENEMY_GRABBER, 162, kPlayerY, grabberParams(30))}, {{9, 7, COLLISION_WALL}});
+    Actor& grabber = foe();
+    ASSERT_TRUE(playUntil(grabber, value(GrabberState::Grabbing), 30));
+    EXPECT_LT(xOf(grabber), 144) << "past the wall";
+    EXPECT_GT(yOf(grabber), kPlayerY) << "round its lower side";
+}
+
 TEST_F(EnemyTest, APatrollingGrabberKeepsToItsDistanceFromHome) {
     struct Case {
         const char* what;
