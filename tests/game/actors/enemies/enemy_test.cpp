@@ -284,6 +284,28 @@ TEST_F(EnemyTest, APopUpAppearsBitesAndHidesAgain) {
     EXPECT_EQ(player().health(), player_test::kHealth - 1) << "one bite";
 }
 
+// A tracked pop-up keeps a beat of its own: hidden past its B limit, it comes up facing down
+// with a new random limit, and up it leaves the player it sees alone.
+TEST_F(EnemyTest, ATrackedPopUpComesUpOnItsOwnBeat) {
+    play({enemy(ENEMY_POP_UP, 100, 128, popUpParams(0, 0))});
+    Actor& popUp = foe();
+    popUp.setTracked(true);
+    popUp.setState(PopUpState::Hidden);
+    // Its limit of 300 ms from its values: the sixth update passes it.
+    frames(5);
+    EXPECT_EQ(popUp.state(), value(PopUpState::Hidden)) << "though the player is in sight";
+    frame();
+    EXPECT_EQ(popUp.state(), value(PopUpState::Appearing));
+    EXPECT_EQ(popUp.facing(), FACING_DOWN);
+    EXPECT_GE(popUp.enemy().timer2Limit, 1000);
+    EXPECT_LE(popUp.enemy().timer2Limit, 2999);
+    ASSERT_TRUE(playUntil(popUp, value(PopUpState::Up)));
+    // Longer than an untracked pop-up's A limit (5000 ms) between bites.
+    frames(5000 / area_test::kFrameMs + 2);
+    EXPECT_EQ(popUp.state(), value(PopUpState::Up));
+    EXPECT_EQ(player().health(), player_test::kHealth);
+}
+
 // A pop-up that shoots fires on every update its attack frame reaches out, toward the player.
 TEST_F(EnemyTest, AShootingPopUpFiresWhileItsFrameReachesOut) {
     play({enemy(ENEMY_POP_UP, 100, 128, popUpParams(1, 1))});
