@@ -3,6 +3,7 @@
 #include "game/actors/actor.h"
 
 #include "game/actors/device_switches.h"
+#include "game/actors/enemies/enemy_states.h"
 #include "game/actors/fixed_point.h"
 #include "game/map/tile_map.h"
 #include "game/sprites/anim_player.h"
@@ -24,8 +25,6 @@ constexpr std::int32_t CONTEXT_HINT_USE = 2;
 
 // The one-shot's animation has played: it rests in this state.
 constexpr std::int32_t ONE_SHOT_DONE = ACTOR_STATE_DYING;
-// A pop-up enemy in this state lies under everything.
-constexpr std::int32_t POP_UP_HIDDEN = 5;
 
 // Debug box outlines, 0xAARRGGBB.
 constexpr std::uint32_t DEBUG_POSITION_COLOR = 0xFFFFFFFFU;
@@ -76,9 +75,15 @@ void Actor::spawn(ActorType type, std::int32_t id, std::uint8_t facing, std::int
         case ACTOR_PROJECTILE:
             m_speed = PROJECTILE_SPEED;
             m_onScreenMargin = PROJECTILE_ON_SCREEN_MARGIN;
-            // The boss's shots keep their values in the block.
-            if (world() != nullptr && world()->projectileGroupFlag())
-                m_extraBlock = std::make_unique<ActorExtraBlock>();
+            // The boss's shots keep their values in the block. A pool shot is made once and
+            // spawned again for every shot, so its block is cleared, not made anew, while playing.
+            if (world() != nullptr && world()->projectileGroupFlag()) {
+                if (m_extraBlock != nullptr) {
+                    m_extraBlock->fill(0);
+                } else {
+                    m_extraBlock = std::make_unique<ActorExtraBlock>();
+                }
+            }
             break;
         case ACTOR_VALUE_ZONE:
         case ACTOR_RANDOM_HAZARD:
@@ -222,7 +227,7 @@ void Actor::update() {
 std::int32_t Actor::depthKey() const {
     // Lifts, backdrop effects and hidden pop-ups are drawn first, under the others.
     if (m_type == ACTOR_BACKDROP_EFFECT || m_type == ACTOR_LIFT ||
-        (m_type == ACTOR_ENEMY && m_subtype == ENEMY_POP_UP && m_state == POP_UP_HIDDEN)) {
+        (m_type == ACTOR_ENEMY && m_subtype == ENEMY_POP_UP && stateAs<PopUpState>() == PopUpState::Hidden)) {
         return 0;
     }
     return y();

@@ -5,6 +5,7 @@
 
 #include "game/actors/actor.h"
 #include "game/actors/device_switches.h"
+#include "game/actors/enemies/enemy_states.h"
 #include "game/actors/player_state.h"
 #include "game/sprites/anim_player.h"
 #include "game/world/game_world.h"
@@ -17,10 +18,6 @@ constexpr std::int32_t ATTACK_INTERVAL_MS = 500;
 constexpr std::int32_t INVULNERABLE_MS = 2000;
 // Context hint: a block is carried and may be put down.
 constexpr std::int32_t CONTEXT_HINT_CARRYING = 2;
-// A gate's companions are the actors with the gate's id plus the side's number.
-constexpr std::int32_t GATE_WAITING = 5;
-constexpr std::int32_t GATE_ONE_SIDE_OPENED = 7;
-constexpr std::int32_t GATE_OPENED = 8;
 
 bool animationDone(const Actor& actor) {
     return !actor.hasAnimation() || actor.animation()->isFinished();
@@ -265,7 +262,7 @@ void Actor::updateGateOpening() {
         setState(playerStateValue(PlayerState::Standing));
         return;
     }
-    if (gate->state() != GATE_WAITING) return;
+    if (gate->stateAs<GateState>() != GateState::Waiting) return;
     for (std::size_t side = 0; side < m_enemy.sideFlags.size(); ++side) {
         if (m_enemy.sideFlags[side] == 0) continue;
         m_enemy.sideFlags[side] = 0;
@@ -273,7 +270,7 @@ void Actor::updateGateOpening() {
         if (Actor* companion = game.findObject(gate->id() + static_cast<std::int32_t>(side) + 1))
             companion->setEnabled(false);
         const bool otherSideLeft = gate->enemy().sideFlags[1 - side] != 0;
-        gate->setState(otherSideLeft ? GATE_ONE_SIDE_OPENED : GATE_OPENED);
+        gate->setState(otherSideLeft ? GateState::SideOpened : GateState::LastSideOpened);
         // With the first side still shut the gate waits for it; so does the player.
         if (side == 1 && otherSideLeft) return;
     }

@@ -109,9 +109,10 @@ void GameWorld::drawStatusHud(Painter& painter) {
 
     const DeviceOptions* options = getDeviceOptions();
     if (options == nullptr || !options->m_touchscreenEnabled) return;
-    const std::int32_t buttonX =
-        (options->m_actionButtonMultX * m_viewWidth) >> hud::ACTION_BUTTON_SIXTEENTHS_SHIFT;
-    const std::int32_t buttonY = m_viewHeight - hud::BOTTOM_MARGIN;
+    // Each hint's picture stands at the corner of the zone the taps hit.
+    const Rect16 zone = actionButtonRect();
+    const std::int32_t buttonX = zone.x + zone.w;
+    const std::int32_t buttonY = zone.y + zone.h;
     if (values.ride) {
         if (values.rideLevel < 1) return;
         m_hud.contextHint = hud::CONTEXT_HINT_RIDE;

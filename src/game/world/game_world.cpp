@@ -163,6 +163,9 @@ void GameWorld::onPointerDown(std::int32_t packed) {
 
 void GameWorld::onPointerUp(std::int32_t packed) {
     m_input.pointerUp(packed);
+    // The player takes a weapon picked on the bar while the tap is held; once it is let go, the
+    // weapon key chooses again.
+    m_hud.touchWeapon = -1;
 }
 
 bool GameWorld::isDoublePress(std::int32_t bit) {

@@ -400,6 +400,7 @@ public:
     // Once a playing frame: taps on the touch controls become input bits.
     void hitTestTouch();
     // The challenge menu at the first challenge and its first option, with its description.
+    // The challenge giver calls it, and steers and closes the menu, once that actor joins.
     void openChallengeMenu();
     void loadLocalizedImages();
     void unloadLoadingScreen();

@@ -215,13 +215,10 @@ void SdlWindow::translate(const SDL_Event& event) {
             if (!known) return;
             message.x = event.button.x;
             message.y = event.button.y;
-            if (event.type == SDL_MOUSEBUTTONUP) {
-                message.kind = MessageKind::PointerUp;
-            } else {
-                // The second press of a pair is the double click; a third starts a new pair.
-                message.kind =
-                    event.button.clicks % 2 == 0 ? MessageKind::PointerDoubleClick : MessageKind::PointerDown;
-            }
+            // The handset's window asks for no double clicks: however quickly presses follow one
+            // another (SDL counts them), each is a press, so that no fast tap is lost.
+            message.kind =
+                event.type == SDL_MOUSEBUTTONUP ? MessageKind::PointerUp : MessageKind::PointerDown;
             queue(message);
             return;
         }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/resources/data_blob.h"
@@ -121,6 +122,8 @@ protected:
     };
     std::map<std::uint32_t, HudImage> m_images = hudImages();
     bool m_font = true;
+    // Languages listed after English, by their codes; their texts are English's.
+    std::vector<std::string> m_otherLanguages;
     // The challenge menu's text box about the view's centre.
     Rect16 m_menuArea{-60, -40, 120, 80};
 
@@ -135,6 +138,7 @@ private:
         pack::ArchiveWriter writer;
         pack::IndexTable index;
         index.languages = {{kEnglish, "en", "English"}};
+        for (const std::string& code : m_otherLanguages) index.languages.push_back({kEnglish, code, code});
         EXPECT_TRUE(writer.add(RES_INDEX_TABLE, TYPE_DATA_BLOB, pack::indexResource(index).value()));
         const std::optional<pack::Bytes> bank = pack::languageBank(m_texts);
         EXPECT_TRUE(bank.has_value());

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "core/config/device_config.h"
 #include "game/hud/hud_fixture.h"
+#include "game/saves/prefs.h"
 
 namespace {
 
@@ -125,6 +127,34 @@ TEST_F(HudScreensTest, TheLoadingBarFillsFromStepSixAndIsFullFromStepEleven) {
     }
     EXPECT_EQ(m_world->state(), WORLD_STATE_READY);
     EXPECT_FALSE(m_world->loadingScreen().loaded) << "let go at the end of the load";
+}
+
+class OtherLanguagesTest : public HudTest {
+protected:
+    OtherLanguagesTest() {
+        m_otherLanguages = {"ptbr", "nl"};
+        m_images[526] = {100, 20, {40, 0, 0}};
+        m_images[527] = {100, 20, {80, 0, 0}};
+        m_images[528] = {100, 20, {120, 0, 0}};
+    }
+    // The title pixels at y 2, 34 and 83 on entering the load with the settings' language.
+    std::array<std::uint16_t, 3> titlesIn(std::int32_t language) {
+        getPrefs()->setLanguageIndex(language);
+        m_world->setState(WORLD_STATE_LOADING);
+        paint();
+        return {pixel(120, 3), pixel(120, 35), pixel(120, 84)};
+    }
+};
+
+TEST_F(OtherLanguagesTest, TheLoadingScreenShowsTheTitlesOfTheSettingsLanguage) {
+    const std::uint16_t blue = 0x457E;
+    using Titles = std::array<std::uint16_t, 3>;
+    EXPECT_EQ(titlesIn(1), (Titles{Rgb{40, 0, 0}.packed(), Rgb{120, 0, 0}.packed(), Rgb{80, 0, 0}.packed()}))
+        << "ptbr: its second at the top, its first under it, its third last";
+    EXPECT_EQ(titlesIn(2), (Titles{blue, blue, blue}))
+        << "a code the table lacks: none, the last ones let go";
+    EXPECT_EQ(titlesIn(0),
+              (Titles{Rgb{16, 16, 16}.packed(), Rgb{32, 32, 32}.packed(), Rgb{24, 24, 24}.packed()}));
 }
 
 class NoFontTest : public HudTest {

@@ -158,6 +158,14 @@ TEST_F(StatusHudTest, TheSoftKeyLabelsStandInTheirCornersOrInEachOthers) {
     EXPECT_EQ(pixel(209, 318), kBlack) << "no labels without the soft keys";
 }
 
+TEST_F(StatusHudTest, TheWhiteVeilCoversTheHudButNotTheSoftKeyLabels) {
+    play();
+    m_world->setFadeLevel(0xFF0000);
+    paint();
+    EXPECT_EQ(healthPixel(0), 0xFFFF) << "the HUD under the veil";
+    EXPECT_EQ(pixel(238, 318), kSoftkeyThirds[2].packed()) << "the labels over it";
+}
+
 class NoActionButtonTest : public StatusHudTest {
 protected:
     NoActionButtonTest() { m_images.erase(506); }

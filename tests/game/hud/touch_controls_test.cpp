@@ -81,6 +81,22 @@ TEST_F(TouchControlsTest, TheWeaponBarPicksAWeapon) {
     EXPECT_EQ(m_world->hud().touchWeapon, -1) << "elsewhere: none";
 }
 
+TEST_F(TouchControlsTest, InPlayATapReachesThePlayerInItsOwnFrame) {
+    play();
+    m_world->player()->player().abilities = {1, 1, 1, 1};
+    touch(60, 300);
+    m_world->update(kFrameMs);
+    EXPECT_EQ(m_world->player()->kind(), 2) << "the weapon bar's third weapon, taken in the same update";
+    release();
+    m_world->handleEvent(ACTION_KEY0, 0, 0);
+    m_world->update(kFrameMs);
+    m_world->update(kFrameMs);
+    EXPECT_EQ(m_world->player()->kind(), 3) << "the tap let go, the key's choice stands";
+    touch(235, 315);
+    m_world->update(kFrameMs);
+    EXPECT_EQ(m_world->state(), WORLD_STATE_PAUSED) << "the pause label's corner";
+}
+
 TEST_F(TouchControlsTest, ATapSteersFromThePlayerPressingASideFirstThenHoldingIt) {
     play(5, 120, 160);
     ASSERT_EQ(m_world->cameraX(), 0);

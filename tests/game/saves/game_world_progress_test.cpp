@@ -74,6 +74,7 @@ TEST_F(ProgressTest, ASavePointsSaveReadsBackIntoTheSameProgressAndTheSamePlayer
     for (SavedProps& props : record().usables) props.count = SAVED_AREA_NOT_VISITED;
     for (SavedProps& props : record().carryBlocks) props.count = SAVED_AREA_NOT_VISITED;
     record().carriedBlockSlots.fill(NO_SLOT);
+    record().carriedBlockSlots[5] = 12;
     record().rememberedAnimations.fill(-1);
     newWorld(true);
     EXPECT_EQ(m_world->scripts().varA, 300);
@@ -88,7 +89,8 @@ TEST_F(ProgressTest, ASavePointsSaveReadsBackIntoTheSameProgressAndTheSamePlayer
     EXPECT_EQ(player.health(), 6);
     player.setKind(2);
     player.setPosition(222, 333);
-    player.setLinkedSlot(NO_SLOT);
+    const std::int32_t blockSlot = actorWithId(kBlock)->slotIndex();
+    player.setLinkedSlot(blockSlot);
     player.player().abilities = {1, 0, 1, 0};
     player.player().itemCounts[3] = 4;
     player.player().itemList = {3, 7, 255, 255, 255, 255, 255, 255, 255, 255};
@@ -99,6 +101,8 @@ TEST_F(ProgressTest, ASavePointsSaveReadsBackIntoTheSameProgressAndTheSamePlayer
     actorWithId(kBlock)->setPosition(250, 260);
     m_world->recordActivation(*actorWithId(kBigIdA));
     m_world->recordActivation(*actorWithId(kBigIdB));
+    // Everything the save holds comes from the world.
+    getSaveGame()->clear();
     ASSERT_TRUE(m_world->saveProgress());
 
     // The fields where the file keeps them.
@@ -110,7 +114,7 @@ TEST_F(ProgressTest, ASavePointsSaveReadsBackIntoTheSameProgressAndTheSamePlayer
     EXPECT_EQ(get(saved, 10, 1), 2);
     EXPECT_EQ(get(saved, 12, 4), 222 << 16);
     EXPECT_EQ(get(saved, 16, 4), 333 << 16);
-    EXPECT_EQ(get(saved, 20, 4), -1);
+    EXPECT_EQ(get(saved, 20, 4), blockSlot);
     EXPECT_EQ(get(saved, 26, 1), 1) << "weapon 2 owned";
     EXPECT_EQ(get(saved, 31, 1), 4) << "four of item 3";
     EXPECT_EQ(get(saved, 39, 1), 7);
@@ -135,6 +139,7 @@ TEST_F(ProgressTest, ASavePointsSaveReadsBackIntoTheSameProgressAndTheSamePlayer
     EXPECT_EQ(get(saved, 7488, 4), kBigIdB);
     EXPECT_EQ(get(saved, 7544, 4), 2);
     EXPECT_EQ(get(saved, 7560, 2), -1);
+    EXPECT_EQ(get(saved, 7560 + 2 * 5, 2), 12) << "area 5's carried block, kept from the continue";
 
     // The next run continues it: the same progress, and the same file when saved again.
     restart();
@@ -152,6 +157,7 @@ TEST_F(ProgressTest, ASavePointsSaveReadsBackIntoTheSameProgressAndTheSamePlayer
     EXPECT_EQ(restored.x() >> 16, 222) << "placed where it was saved, not where the script says";
     EXPECT_EQ(restored.y() >> 16, 333);
     EXPECT_EQ(restored.kind(), 2);
+    EXPECT_EQ(restored.linkedSlot(), blockSlot);
     EXPECT_EQ(restored.player().itemList[1], 7);
     EXPECT_TRUE(restored.player().ride);
     EXPECT_EQ(actorWithId(kBlock)->x() >> 16, 250);
@@ -177,6 +183,26 @@ TEST_F(ProgressTest, AContinueWithoutASavedGameStartsANewGame) {
     changeTo(0, 100, 120);
     EXPECT_EQ(m_world->player()->maxHealth(), kPlayerHealth) << "the area's player, untouched";
     EXPECT_EQ(m_world->player()->x() >> 16, 100);
+}
+
+TEST_F(ProgressTest, ANewGamesFirstSaveTakesEverythingFromTheWorldNotFromTheEmptyRecord) {
+    getSaveGame()->clear();
+    newWorld(false);
+    changeTo(1);
+    ASSERT_EQ(m_world->state(), WORLD_STATE_READY);
+    ASSERT_TRUE(m_world->saveProgress());
+    const Bytes saved = file();
+    ASSERT_EQ(saved.size(), SAVE_GAME_FILE_SIZE);
+    EXPECT_EQ(get(saved, 4, 1), 1) << "present";
+    EXPECT_EQ(get(saved, 6, 2), 1) << "area";
+    EXPECT_EQ(get(saved, 8, 2), kPlayerHealth) << "the player's, not a new game's 3";
+    EXPECT_EQ(get(saved, 5694, 2), FIRST_OBJECTIVE_TEXT);
+    EXPECT_EQ(get(saved, 5699, 1), -1) << "area 0 never visited";
+    EXPECT_EQ(get(saved, 5700, 1), 0) << "area 1 has no usable props";
+    EXPECT_EQ(get(saved, 7482, 1), -1) << "no remembered animations";
+    EXPECT_EQ(get(saved, 7483, 1), -1);
+    for (std::size_t area = 0; area < MAX_AREAS; ++area)
+        EXPECT_EQ(get(saved, 7560 + 2 * area, 2), NO_SLOT) << "no carried block in area " << area;
 }
 
 TEST_F(ProgressTest, AContinueOnTheRideTilesetPutsTheReachedCheckpointWhereItWasSaved) {
@@ -206,6 +232,11 @@ TEST_F(ProgressTest, AContinueOnTheRideTilesetPutsTheReachedCheckpointWhereItWas
         EXPECT_EQ(checkpoint.x() >> 16, moved ? 200 : 300);
         EXPECT_EQ(checkpoint.y() >> 16, moved ? 150 : 500);
         EXPECT_EQ(checkpoint.linkedSlot() == 7, moved);
+        // A save takes the checkpoint from where it stands.
+        ASSERT_TRUE(m_world->saveProgress());
+        EXPECT_EQ(get(file(), 7548, 4), checkpoint.x() >> 16);
+        EXPECT_EQ(get(file(), 7552, 4), checkpoint.y() >> 16);
+        EXPECT_EQ(get(file(), 7556, 4), checkpoint.linkedSlot());
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/io/crc32.h"
@@ -66,6 +67,8 @@ TEST_F(HighScoreTableTest, InsertKeepsTheBestFirstAndATieGoesBeforeTheEarlierSco
 }
 
 TEST_F(HighScoreTableTest, NamesAreCutToFiveCharactersAndAMissingOneIsStoredAsXxx) {
+    // A short name in a buffer that holds more after its end.
+    constexpr char16_t kShortInLonger[] = {u'J', u'o', 0, u'x', u'y', u'z', 0};
     struct Case {
         const char16_t* name;
         const char16_t* stored;
@@ -75,7 +78,7 @@ TEST_F(HighScoreTableTest, NamesAreCutToFiveCharactersAndAMissingOneIsStoredAsXx
         {u"Alexandra", u"Alexa", u"Alexa"},
         {u"Mira5", u"Mira5", u"Mira5"},
         // A short name is copied up to its end and no further.
-        {u"Jo", u"Jo", u"Jo"},
+        {kShortInLonger, u"Jo", u"Jo"},
         {u"", u"xxx", u""},
         {nullptr, u"xxx", u""},
     };
@@ -84,9 +87,12 @@ TEST_F(HighScoreTableTest, NamesAreCutToFiveCharactersAndAMissingOneIsStoredAsXx
         EXPECT_EQ(table().insert(c.name, 0, 1), 1);
         EXPECT_EQ(std::u16string(table().name(0)), c.stored);
         EXPECT_EQ(std::u16string(table().currentName()), c.current);
+        // In the file, every unit after each name's end is 0: nothing past a short name's end.
         const HighScoreTable::FileImage bytes = table().image();
-        // The unit after the stored name's end in the file is 0: nothing past a short name's end.
-        EXPECT_EQ(bytes[16 + 2 * std::char_traits<char16_t>::length(c.stored)], 0);
+        for (const auto& [offset, name] : {std::pair{4, c.current}, std::pair{16, c.stored}}) {
+            for (std::size_t i = 2 * std::char_traits<char16_t>::length(name); i < 12; ++i)
+                EXPECT_EQ(bytes[offset + i], 0) << "byte " << offset + i;
+        }
     }
 }
 

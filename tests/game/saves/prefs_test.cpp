@@ -61,19 +61,13 @@ TEST_F(PrefsTest, AMissingShortOrDamagedFileGivesTheDefaultsAndIsSavedAtOnce) {
     const Bytes good = handWritten();
     Bytes damaged = good;
     damaged[10] ^= 1;
-    struct Case {
-        const char* what;
-        std::optional<Bytes> content;
-        bool loads;
-        bool damaged;
-    };
-    const Case cases[] = {
+    const LoadCase cases[] = {
         {"missing", std::nullopt, false, false},
         {"19 bytes", Bytes(good.begin(), good.end() - 1), false, false},
         {"damaged", damaged, false, true},
         {"whole", good, true, false},
     };
-    for (const Case& c : cases) {
+    for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.what);
         m_platform.files.remove(kFile);
         if (c.content) m_platform.files.putFile(kFile, *c.content);

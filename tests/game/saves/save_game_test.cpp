@@ -118,13 +118,7 @@ TEST_F(SaveGameTest, AMissingShortOrDamagedFileIsReplacedByAnEmptyRecordAtOnce) 
     damaged[100] ^= 1;
     Bytes longer = good;
     longer.push_back(9);
-    struct Case {
-        const char* what;
-        std::optional<Bytes> content;
-        bool loads;
-        bool damaged;
-    };
-    const Case cases[] = {
+    const LoadCase cases[] = {
         {"missing", std::nullopt, false, false},
         {"7583 bytes", Bytes(good.begin(), good.end() - 1), false, false},
         {"empty", Bytes{}, false, false},
@@ -133,7 +127,7 @@ TEST_F(SaveGameTest, AMissingShortOrDamagedFileIsReplacedByAnEmptyRecordAtOnce) 
     };
     Bytes zeros(SAVE_GAME_FILE_SIZE, 0);
     seal(zeros);
-    for (const Case& c : cases) {
+    for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.what);
         save().record().present = true;  // what the record held before counts for nothing
         m_platform.files.remove(kFile);

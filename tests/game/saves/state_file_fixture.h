@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/io/crc32.h"
@@ -31,5 +32,14 @@ inline std::uint32_t crcOfRest(const Bytes& bytes) {
 inline void seal(Bytes& bytes) {
     put(bytes, 0, crcOfRest(bytes), 4);
 }
+
+// A file put where the program reads it (none: missing), whether it loads, and whether the load
+// calls it damaged (whole, with a wrong CRC).
+struct LoadCase {
+    const char* what;
+    std::optional<Bytes> content;
+    bool loads;
+    bool damaged;
+};
 
 }  // namespace state_file_test

@@ -1,14 +1,16 @@
 // The village's own scripts, from the packed archive, run through the world with fixed frames: the
 // autostart loads area 0 on tile set 0 with the view on Mira, and the well scene its trigger starts
 // shows Mira's line, pans to the elder's house for the elder's, comes back to her and leaves the
-// elder's call in message box 0. Oren's challenges end with Mira back before him and his word on how
-// it went.
+// elder's call in message box 0; the gate in the wall waits to be opened once she comes up to it.
+// Oren's challenges end with Mira back before him and his word on how it went.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 
 #include "core/runtime/event_codes.h"
 #include "game/actors/actor.h"
+#include "game/actors/enemies/enemy_states.h"
 #include "game/actors/fixed_point.h"
 #include "game/actors/props/prop_states.h"
 #include "game/world/world_app_fixture.h"
@@ -22,6 +24,11 @@ constexpr std::int32_t kOnMiraX = 232 - 120;
 constexpr std::int32_t kOnMiraY = 320 - 160;
 constexpr std::int32_t kOnHouseX = 240;
 constexpr std::int32_t kOnHouseY = 0;
+// The gate in the village wall, its leaves at its id + 1 and + 2, and the ground in front of its
+// first (left) side.
+constexpr std::int32_t kGate = 100;
+constexpr std::int32_t kBeforeLeftSideX = 224;
+constexpr std::int32_t kBeforeLeftSideY = 64;
 
 class VillageScriptsTest : public world_test::WorldAppTest {
 protected:
@@ -69,6 +76,31 @@ TEST_F(VillageScriptsTest, TheAutostartLoadsTheVillageAndTheWellSceneRunsToItsMe
     EXPECT_EQ(m_world->cameraX(), kOnMiraX);
     EXPECT_EQ(m_world->cameraY(), kOnMiraY);
     EXPECT_FALSE(m_world->dialogueOpen());
+}
+
+// Placed with the area, the gate stands in its looping picture; once Mira comes up to it, it
+// closes and waits, and she opens its left side with the action key.
+TEST_F(VillageScriptsTest, TheGateWaitsOnceMiraComesUpToItAndItsSideOpens) {
+    ASSERT_TRUE(framesUntil([&] { return m_world->state() == WORLD_STATE_READY; }));
+    m_world->setState(WORLD_STATE_PLAYING);
+    Actor* gate = m_world->findObject(kGate);
+    Actor* leftLeaf = m_world->findObject(kGate + 1);
+    ASSERT_NE(gate, nullptr);
+    ASSERT_NE(leftLeaf, nullptr);
+    Actor& mira = *m_world->player();
+    mira.setFixedPosition(fixed_point::fromPixels(kBeforeLeftSideX),
+                          fixed_point::fromPixels(kBeforeLeftSideY));
+    // The view with her, as if she had walked there.
+    m_world->followObject(&mira, true);
+    ASSERT_TRUE(
+        framesUntil([&] { return gate->state() == static_cast<std::int32_t>(GateState::Waiting); }, 20));
+    ASSERT_TRUE(framesUntil([&] { return mira.enemy().sideFlags[0] != 0; }, 2));
+    EXPECT_EQ(mira.player().gateSlot, gate->slotIndex());
+
+    press();
+    ASSERT_TRUE(framesUntil([&] { return !leftLeaf->isEnabled(); }, 40));
+    EXPECT_EQ(gate->enemy().sideFlags, (std::array<std::uint8_t, 2>{0, 1})) << "the right side is left";
+    EXPECT_TRUE(m_world->findObject(kGate + 2)->isEnabled());
 }
 
 TEST_F(VillageScriptsTest, AChallengeOverBringsMiraBackBeforeOrenForHisWordOnIt) {

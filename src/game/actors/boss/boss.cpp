@@ -103,7 +103,7 @@ public:
                     m_boss.setFacing(FACING_DOWN);
                     m_boss.setState(BossState::Hovering);
                 } else {
-                    stepTowardHomeX(false);
+                    stepTowardHomeX();
                 }
                 break;
             default:
@@ -268,7 +268,7 @@ private:
             if (atHomeX()) {
                 m_boss.setState(BossState::Recovering);
             } else {
-                stepTowardHomeX(true);
+                stepTowardHomeX();
             }
             return;
         }
@@ -290,17 +290,12 @@ private:
     bool atHomeX() const { return wholePixels(m_boss.x()) == wholePixels(m_boss.home().x); }
 
     // Home lies on the boss's way only once it faces it: it ignores collision, so a step away from
-    // home would never come back. The companion follows by the same step, or by the full speed
-    // after the sweeps.
-    void stepTowardHomeX(bool companionFullSpeed) {
+    // home would never come back. The companion takes the same step: a full one on the last,
+    // short step home would leave it a little further off the boss after every round of sweeps.
+    void stepTowardHomeX() {
         const std::int64_t home = m_boss.home().x;
         m_boss.setFacing(home < m_boss.x() ? FACING_LEFT : FACING_RIGHT);
-        const std::int64_t step = std::min<std::int64_t>(m_boss.speed(), std::llabs(home - m_boss.x()));
-        m_boss.walkStep(static_cast<std::int32_t>(step));
-        if (m_companion != nullptr) {
-            m_companion->setFacing(m_boss.facing());
-            m_companion->walkStep(companionFullSpeed ? m_boss.speed() : static_cast<std::int32_t>(step));
-        }
+        stepBoth(std::min<std::int64_t>(m_boss.speed(), std::llabs(home - m_boss.x())));
     }
 
     // The boss and its companion a step in the boss's facing.

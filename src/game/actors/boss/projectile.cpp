@@ -1,11 +1,12 @@
 // The shots: taking one from the world's pool, the shooter's own shot and the boss's ring shots,
 // bombs and bursts, their direction tables, and each shot's flight, impact and what it hits.
+#include <cstdlib>
+
 #include "game/actors/actor.h"
 #include "game/actors/boss/boss_state.h"
 #include "game/actors/fixed_point.h"
 #include "game/world/game_world.h"
 
-using fixed_point::fromPixels;
 using fixed_point::wholePixels;
 
 namespace {
@@ -81,6 +82,16 @@ std::int32_t sideSpeedFor(const Direction& row, std::int32_t s) {
     const std::int32_t share =
         s * std::abs(row.whole) + (s >> 1) * std::abs(row.halves) + (s >> 2) * std::abs(row.quarters);
     return sign * share;
+}
+
+// A shot's direction code, and the facing and side speed of its row in the table, if it has one.
+template <std::size_t N>
+void setDirectionBy(Actor& shot, const Direction (&table)[N], std::int32_t code) {
+    shot.setDirectionCode(code);
+    if (const Direction* row = findDirection(table, code)) {
+        shot.setFacing(row->facing);
+        if (!row->keepsSideSpeed) shot.prop().sideSpeed = sideSpeedFor(*row, shot.speed());
+    }
 }
 
 std::int32_t extraWord(const Actor& actor, BossWord word) {
@@ -170,19 +181,11 @@ void Actor::fireBurst(std::int32_t mode, std::int32_t x, std::int32_t y) {
 }
 
 void Actor::setSpreadDirection(std::int32_t code) {
-    m_directionCode = code;
-    if (const Direction* row = findDirection(SPREAD_DIRECTIONS, code)) {
-        m_facing = row->facing;
-        if (!row->keepsSideSpeed) m_prop.sideSpeed = sideSpeedFor(*row, m_speed);
-    }
+    setDirectionBy(*this, SPREAD_DIRECTIONS, code);
 }
 
 void Actor::setRingDirection(std::int32_t code) {
-    m_directionCode = code;
-    if (const Direction* row = findDirection(RING_DIRECTIONS, code)) {
-        m_facing = row->facing;
-        if (!row->keepsSideSpeed) m_prop.sideSpeed = sideSpeedFor(*row, m_speed);
-    }
+    setDirectionBy(*this, RING_DIRECTIONS, code);
 }
 
 void Actor::updateProjectile(std::int32_t dt) {

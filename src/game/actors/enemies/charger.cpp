@@ -10,13 +10,6 @@
 #include "game/actors/fixed_point.h"
 #include "game/world/game_world.h"
 
-namespace {
-
-// A tracked charger waits up to this long (ms) before it crosses.
-constexpr std::int32_t TRACKED_LONGEST_WAIT_MS = 9999;
-
-}  // namespace
-
 void Actor::updateCharger(std::int32_t dt) {
     GameWorld* game = world();
     Actor* player = game != nullptr ? game->player() : nullptr;

@@ -5,6 +5,7 @@
 
 #include "game/actors/actor.h"
 #include "game/actors/actor_random.h"
+#include "game/actors/enemies/enemy_states.h"
 #include "game/actors/fixed_point.h"
 #include "game/world/game_world.h"
 
@@ -18,9 +19,6 @@ namespace {
 constexpr std::int32_t WANDER_AFTER_MS = 800;
 constexpr std::int32_t SHORT_WANDER_MS = 500;
 constexpr std::int32_t LONG_WANDER_MS = 600;
-
-// A pop-up with a period starts hidden.
-constexpr std::int32_t POP_UP_HIDDEN = 5;
 
 // The player turns to face the enemy that grabs it: each facing's opposite.
 constexpr std::uint8_t OPPOSITE_FACING[] = {FACING_DOWN, FACING_UP, FACING_RIGHT, FACING_LEFT};
@@ -84,7 +82,8 @@ void Actor::loadEnemyParams(ParamStream& in) {
             m_timerLimit = in.next();
             m_enemy.mode = static_cast<std::uint8_t>(in.next());
             m_kind = 0;
-            if (m_enemy.period > 0) setState(POP_UP_HIDDEN);
+            // With a period it starts hidden.
+            if (m_enemy.period > 0) setState(PopUpState::Hidden);
             break;
         case ENEMY_DROPPER:
             m_speed = wholeSpeed(in.next());
@@ -215,9 +214,10 @@ void Actor::chasePlayer() {
     }
     setState(ACTOR_STATE_WALKING);
     if (walkStep(m_speed)) {
+        // That way is free: the chase goes on next frame, around what is in the way.
         undoLastMove();
-    } else {
-        m_facing = facingTowardPoint(m_home.x, m_home.y);
+        return;
     }
+    m_facing = facingTowardPoint(m_home.x, m_home.y);
     m_enemy.chasing = false;
 }

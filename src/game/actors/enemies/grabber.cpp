@@ -10,8 +10,6 @@
 
 namespace {
 
-// A tracked grabber waits up to this long (ms) before it sets off.
-constexpr std::int32_t TRACKED_LONGEST_WAIT_MS = 9999;
 // The patrol distances: along x, then along y.
 constexpr std::size_t PATROL_X = 0;
 constexpr std::size_t PATROL_Y = 1;

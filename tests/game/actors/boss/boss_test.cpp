@@ -156,6 +156,21 @@ TEST_F(BossFightTest, ItChasesThePlayerWaitsOverItIsStunnedAndFliesHome) {
     EXPECT_EQ(mark.x() - boss.x(), markOffset);
 }
 
+TEST_F(BossFightTest, AChaseThatRunsOutOfTimeEndsWhereItIsAndTheStunStartsAfresh) {
+    BossParams params;
+    params.chasePeriod = 1000;
+    params.chaseDuration = 300;
+    play({boss(params)});
+    player().setPosition(230, kPlayerY);
+    ASSERT_TRUE(playUntil(BossState::Chasing));
+    Actor& boss = bossActor();
+    const std::int32_t from = boss.x();
+    frames(params.chaseDuration / kFrameMs);
+    EXPECT_EQ(boss.stateAs<BossState>(), BossState::WindingUp);
+    EXPECT_EQ(boss.x(), from + params.chaseDuration / kFrameMs * kBossSpeed) << "short of the player";
+    EXPECT_EQ(word(BOSS_STUN_TIMER), 0);
+}
+
 TEST_F(BossFightTest, AShotTakesOneHealthPointWhileItsImpactPlaysOverTheBoss) {
     play({boss(), companion()});
     Actor& shot = shootBoss();
@@ -224,7 +239,7 @@ TEST_F(BossFightTest, AtItsThresholdItRisesIntoPhaseTwoAndDropsBombsThatBurst) {
 
 // The sweeps turn inside the view's edges and end with the way home, even when home lies outside
 // them, behind the boss after its last turn: it ignores collision, so stepping on away from home
-// it would never come back.
+// it would never come back. Its companion keeps with it all the way, the last short step too.
 struct SweepCase {
     std::int16_t homeX;
     std::int16_t sweeps;
@@ -241,9 +256,11 @@ TEST_F(BossFightTest, ItsSweepsTurnInsideTheViewAndEndAtHome) {
         params.thresholdPercent = 75;
         play({boss(params, c.homeX), companion(c.homeX)});
         Actor& boss = bossActor();
+        const Actor& mark = *companionActor();
         hitBossDownTo(3);
         ASSERT_EQ(boss.enemy().mode, BOSS_PHASE_TWO);
         ASSERT_TRUE(playUntil(BossState::Sweeping));
+        const std::int32_t markOffset = mark.x() - boss.x();
         EXPECT_EQ(boss.facing(), c.homeX < kPlayerX ? FACING_LEFT : FACING_RIGHT) << "away from the player";
         std::int32_t least = boss.x();
         std::int32_t most = boss.x();
@@ -254,6 +271,7 @@ TEST_F(BossFightTest, ItsSweepsTurnInsideTheViewAndEndAtHome) {
         }
         EXPECT_EQ(boss.stateAs<BossState>(), BossState::Recovering);
         EXPECT_EQ(wholePixels(boss.x()), c.homeX);
+        EXPECT_EQ(mark.x() - boss.x(), markOffset) << "the companion came home with it";
         if (c.sweeps == 2) {
             EXPECT_EQ(least, leftTurn);
             EXPECT_EQ(most, rightTurn);

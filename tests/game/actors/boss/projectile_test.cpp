@@ -346,6 +346,22 @@ TEST_F(ProjectileTest, ThePlayersShotPassesThePlayerAndAnEnemysShotHurtsIt) {
     EXPECT_FALSE(hostile.isEnabled()) << "its impact played out";
 }
 
+// Where the boss is, every pool shot carries a block for a bomb's burst; firing takes no memory,
+// so a shot fired again from its slot has the same block, cleared of the last shot's values.
+TEST_F(ProjectileTest, AShotFiredAgainFromItsSlotKeepsItsBlockCleared) {
+    play({boss()});
+    Actor& first = placeShot(PROJECTILE_BOMB, 120, 200, FACING_DOWN, true);
+    const ActorExtraBlock* block = first.extraBlock();
+    ASSERT_NE(block, nullptr);
+    (*first.extraBlock())[SHOT_BURST_MODE] = 1;
+    (*first.extraBlock())[SHOT_BURST_SPEED] = fromPixels(2);
+    first.setEnabled(false);
+    Actor& again = placeShot(PROJECTILE_BURST, 120, 200, FACING_DOWN, true);
+    ASSERT_EQ(&again, &first);
+    EXPECT_EQ(again.extraBlock(), block);
+    EXPECT_EQ(*again.extraBlock(), ActorExtraBlock{});
+}
+
 TEST_F(ProjectileTest, ABombWithTooFewFreeSlotsBurstsIntoTheShotsThatFoundOne) {
     play({boss()});
     Actor& bomb = placeShot(PROJECTILE_BOMB, 120, 200, FACING_DOWN, true);

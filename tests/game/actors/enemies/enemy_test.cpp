@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -213,6 +214,62 @@ TEST_F(EnemyTest, AChargerChargesItsDistanceOrIntoThePlayer) {
     }
 }
 
+// A tracked charger waits a random while, then crosses the view with the charge speed, but only
+// with another tracked charger on its row that is not crossing itself; a view's width from home
+// and off screen, it is home again, and waits afresh for the next crossing.
+TEST_F(EnemyTest, ATrackedChargerCrossesWithAnotherOnItsRow) {
+    struct Case {
+        const char* what;
+        std::int16_t partnerY;
+        bool crosses;
+    };
+    const Case cases[] = {{"with a partner on its row", 400, true}, {"alone on its row", 420, false}};
+    // Below the view, one left of the player and one right of it: each crosses toward the
+    // player's side.
+    const std::array<std::int16_t, 2> homeX = {60, 460};
+    constexpr std::int32_t kLongestWaitFrames = 10000 / area_test::kFrameMs + 1;
+    // Its home rectangle holds it, so it spans the area's width.
+    std::vector<std::int16_t> crossing = chargerParams();
+    crossing[2] = -480;
+    crossing[4] = 960;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        play({enemy(ENEMY_CHARGER, homeX[0], 400, crossing),
+              enemy(ENEMY_CHARGER, homeX[1], c.partnerY, crossing, FACING_LEFT, kEnemyId + 1)});
+        const std::array<Actor*, 2> chargers = {&foe(), &foe(kEnemyId + 1)};
+        Challenge& challenge = m_world->challenge();
+        for (Actor* charger : chargers) {
+            charger->setTracked(true);
+            challenge.tracked[static_cast<std::size_t>(challenge.trackedCount++)] = charger;
+        }
+        const auto crosser = [&]() -> std::int32_t {
+            for (std::int32_t i = 0; i < 2; ++i)
+                if (chargers[static_cast<std::size_t>(i)]->state() == value(ChargerState::Walking)) return i;
+            return -1;
+        };
+        for (std::int32_t round = 0; round < 2; ++round) {
+            std::int32_t frame = 0;
+            for (; frame < 2 * kLongestWaitFrames && crosser() < 0; ++frame) this->frame();
+            ASSERT_EQ(crosser() >= 0, c.crosses);
+            if (!c.crosses) break;
+            const std::size_t one = static_cast<std::size_t>(crosser());
+            Actor& walker = *chargers[one];
+            const Actor& other = *chargers[1 - one];
+            EXPECT_EQ(walker.facing(), homeX[one] < kPlayerX ? FACING_RIGHT : FACING_LEFT);
+            std::int32_t farthest = 0;
+            for (frame = 0; frame < 60 && walker.state() == value(ChargerState::Walking); ++frame) {
+                this->frame();
+                farthest = std::max<std::int32_t>(farthest, std::abs(xOf(walker) - homeX[one]));
+                EXPECT_NE(other.state(), value(ChargerState::Walking)) << "one at a time";
+            }
+            // The step beyond a view's width from home sends it home in the same update.
+            EXPECT_EQ(farthest, 240);
+            EXPECT_EQ(walker.state(), value(ChargerState::Idle));
+            EXPECT_EQ(xOf(walker), homeX[one]);
+        }
+    }
+}
+
 TEST_F(EnemyTest, APopUpAppearsBitesAndHidesAgain) {
     // Below the player and a little left of it, so that it comes up facing up and its bite reaches.
     play({enemy(ENEMY_POP_UP, 100, 128, popUpParams(1, 0))});
@@ -225,6 +282,28 @@ TEST_F(EnemyTest, APopUpAppearsBitesAndHidesAgain) {
     ASSERT_GE(seen.size(), expected.size());
     EXPECT_EQ(std::vector<std::int32_t>(seen.begin(), seen.begin() + 6), expected);
     EXPECT_EQ(player().health(), player_test::kHealth - 1) << "one bite";
+}
+
+// A tracked pop-up keeps a beat of its own: hidden past its B limit, it comes up facing down
+// with a new random limit, and up it leaves the player it sees alone.
+TEST_F(EnemyTest, ATrackedPopUpComesUpOnItsOwnBeat) {
+    play({enemy(ENEMY_POP_UP, 100, 128, popUpParams(0, 0))});
+    Actor& popUp = foe();
+    popUp.setTracked(true);
+    popUp.setState(PopUpState::Hidden);
+    // Its limit of 300 ms from its values: the sixth update passes it.
+    frames(5);
+    EXPECT_EQ(popUp.state(), value(PopUpState::Hidden)) << "though the player is in sight";
+    frame();
+    EXPECT_EQ(popUp.state(), value(PopUpState::Appearing));
+    EXPECT_EQ(popUp.facing(), FACING_DOWN);
+    EXPECT_GE(popUp.enemy().timer2Limit, 1000);
+    EXPECT_LE(popUp.enemy().timer2Limit, 2999);
+    ASSERT_TRUE(playUntil(popUp, value(PopUpState::Up)));
+    // Longer than an untracked pop-up's A limit (5000 ms) between bites.
+    frames(5000 / area_test::kFrameMs + 2);
+    EXPECT_EQ(popUp.state(), value(PopUpState::Up));
+    EXPECT_EQ(player().health(), player_test::kHealth);
 }
 
 // A pop-up that shoots fires on every update its attack frame reaches out, toward the player.
@@ -379,6 +458,25 @@ TEST_F(EnemyTest, AGrabberChasesAndCatchesThePlayer) {
     frames(20);
     EXPECT_NE(player().state(), stateOf(PlayerState::Caught));
     EXPECT_EQ(player().health(), player_test::kHealth - 1);
+
+    // A grab whose frames do not reach out catches nothing.
+    play({enemy(ENEMY_GRABBER, 160, kPlayerY, grabberParams(30))});
+    ASSERT_TRUE(playUntil(foe(), value(GrabberState::Grabbing)));
+    foe().animation()->setAnimation(0, 0, 0);
+    EXPECT_TRUE(playUntil(foe(), value(GrabberState::Walking), 20));
+    EXPECT_EQ(player().health(), player_test::kHealth);
+    EXPECT_NE(player().state(), stateOf(PlayerState::Caught));
+}
+
+// A wall between a grabber and the player it chases turns it aside, and the chase goes on round
+// the wall rather than home.
+TEST_F(EnemyTest, AGrabberChasesRoundAWallInItsWay) {
+    // The wall's cell is just left of the grabber: its first step toward the player is blocked.
+    play({enemy(ENEMY_GRABBER, 162, kPlayerY, grabberParams(30))}, {{9, 7, COLLISION_WALL}});
+    Actor& grabber = foe();
+    ASSERT_TRUE(playUntil(grabber, value(GrabberState::Grabbing), 30));
+    EXPECT_LT(xOf(grabber), 144) << "past the wall";
+    EXPECT_GT(yOf(grabber), kPlayerY) << "round its lower side";
 }
 
 TEST_F(EnemyTest, APatrollingGrabberKeepsToItsDistanceFromHome) {
