@@ -46,6 +46,10 @@ public:
     void setLoadingHeld(bool held) override { m_loadingHeld = held; }
     bool levelSelectCheat() const override { return m_levelSelectCheat; }
     std::int32_t selectedLevel() const override { return m_selectedLevel; }
+    void setLevelSelectCheat(bool on) override { m_levelSelectCheat = on; }
+    void setSelectedLevel(std::int32_t level) override { m_selectedLevel = level; }
+    bool introPending() const override { return m_introPending; }
+    void setIntroPending(bool pending) override { m_introPending = pending; }
 
     // The "GameApp" listener's handler; non-zero when the event was handled.
     std::int32_t onEvent(std::uint32_t code, std::int32_t a, std::int32_t b);

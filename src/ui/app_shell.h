@@ -24,6 +24,11 @@ public:
     // The title page's level-select cheat and the area it picked.
     virtual bool levelSelectCheat() const = 0;
     virtual std::int32_t selectedLevel() const = 0;
+    virtual void setLevelSelectCheat(bool on) = 0;
+    virtual void setSelectedLevel(std::int32_t level) = 0;
+    // Set until the first title screen of the run has played its intro.
+    virtual bool introPending() const = 0;
+    virtual void setIntroPending(bool pending) = 0;
 
 protected:
     AppShell() = default;
