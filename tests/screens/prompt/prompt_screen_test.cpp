@@ -42,7 +42,6 @@ constexpr std::uint32_t LONG_LIST[] = {
     TEXT_ID_BASE + 0x400, TEXT_ID_BASE + 0x378, TEXT_ID_BASE + 0x3F9, TEXT_ID_BASE + 0x3E2,
 };
 constexpr std::int32_t LONG_LIST_COUNT = static_cast<std::int32_t>(std::size(LONG_LIST));
-constexpr std::int32_t ROW_PITCH_GAP = 5;
 
 std::u16string toU16(const String& text) {
     return text.chars() != nullptr ? std::u16string(text.chars(), static_cast<std::size_t>(text.length()))
@@ -204,8 +203,8 @@ TEST_F(PromptScreenTest, AListScrollsAtItsEdgesAndDoesNotWrap) {
 
 TEST_F(PromptScreenTest, ATapOnARowFocusesAndConfirmsIt) {
     PromptScreen& page = pushPrompt(PROMPT_QUIT_QUESTION, YES_NO);
-    const std::int32_t pitch = lineHeight() + ROW_PITCH_GAP;
-    const std::int32_t top = page.list().centreY - (pitch * 2 - ROW_PITCH_GAP) / 2;
+    const std::int32_t pitch = lineHeight() + PROMPT_ROW_GAP;
+    const std::int32_t top = page.list().centreY - (pitch * 2 - PROMPT_ROW_GAP) / 2;
     tap(120, top + pitch + 1);
     EXPECT_EQ(page.result(), PAGE_RESULT_OK);
     EXPECT_EQ(page.focusedEntry(), 1);
@@ -216,7 +215,7 @@ TEST_F(PromptScreenTest, ATapOnARowFocusesAndConfirmsIt) {
 TEST_F(PromptScreenTest, TheSoundListsShowOnlyTheEntriesTheyHave) {
     getSaveGame()->record().present = true;
     const std::int32_t soundEntry = effectsOn() ? SOUND_ENTRY_ON : SOUND_ENTRY_OFF;
-    const std::int32_t pitch = lineHeight() + ROW_PITCH_GAP;
+    const std::int32_t pitch = lineHeight() + PROMPT_ROW_GAP;
 
     PromptScreen& options = pushPrompt(PROMPT_OPTIONS, OPTIONS);
     EXPECT_EQ(options.focusedEntry(), soundEntry);
@@ -224,7 +223,7 @@ TEST_F(PromptScreenTest, TheSoundListsShowOnlyTheEntriesTheyHave) {
     EXPECT_EQ(options.focusedEntry(), SOUND_ENTRY_ERASE);
     press(GAME_KEY_DOWN);
     EXPECT_EQ(options.focusedEntry(), soundEntry) << "up and down go between the two rows";
-    const std::int32_t optionsTop = options.list().centreY - (pitch * 3 - ROW_PITCH_GAP) / 2;
+    const std::int32_t optionsTop = options.list().centreY - (pitch * 3 - PROMPT_ROW_GAP) / 2;
     tap(120, optionsTop + pitch + 1);
     EXPECT_EQ(options.focusedEntry(), SOUND_ENTRY_ERASE) << "the erase entry takes the second row";
     EXPECT_EQ(options.result(), PAGE_RESULT_OK);
@@ -234,7 +233,7 @@ TEST_F(PromptScreenTest, TheSoundListsShowOnlyTheEntriesTheyHave) {
     EXPECT_EQ(inGame.focusedEntry(), soundEntry);
     press(GAME_KEY_DOWN);
     EXPECT_EQ(inGame.focusedEntry(), soundEntry);
-    const std::int32_t inGameTop = 320 / 2 - (pitch * 2 - ROW_PITCH_GAP) / 2;
+    const std::int32_t inGameTop = 320 / 2 - (pitch * 2 - PROMPT_ROW_GAP) / 2;
     tap(120, inGameTop + pitch + 1);
     EXPECT_EQ(inGame.result(), PAGE_RESULT_NONE) << "nothing stands in the second row";
     EXPECT_EQ(inGame.focusedEntry(), soundEntry);
