@@ -159,7 +159,7 @@ void PromptScreen::drawGameOverlay() {
 
 void PromptScreen::drawCheatLabel() {
     const AppShell* shell = getAppShell();
-    if (!prompt::cheatsOn() || shell == nullptr || !shell->levelSelectCheat()) return;
+    if (!cheatsEnabled() || shell == nullptr || !shell->levelSelectCheat()) return;
     std::array<char16_t, 16> label{};
     const std::int32_t length = formatWideString(label, u"lvl: %d", shell->selectedLevel());
     drawText(m_font, label.data(), std::max(length, 0), 0, 0, 0);

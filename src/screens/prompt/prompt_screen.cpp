@@ -143,7 +143,7 @@ std::int32_t PromptScreen::handleEvent(std::uint32_t code, std::int32_t a, std::
             break;
         }
         case EVENT_KEY_DOWN:
-            if (a == GAME_KEY_POUND && prompt::cheatsOn()) m_input.flags |= INPUT_BIT_POUND;
+            if (a == GAME_KEY_POUND && cheatsEnabled()) m_input.flags |= INPUT_BIT_POUND;
             break;
         default:
             // The soft keys act through their bindings, once, on the press: their release
@@ -282,7 +282,7 @@ void PromptScreen::setUp() {
     AppShell* shell = getAppShell();
     switch (m_type) {
         case PROMPT_TITLE:
-            if (prompt::cheatsOn() && shell != nullptr) {
+            if (cheatsEnabled() && shell != nullptr) {
                 shell->setSelectedLevel(0);
                 shell->setLevelSelectCheat(false);
             }

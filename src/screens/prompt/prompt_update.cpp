@@ -124,7 +124,7 @@ std::int32_t PromptScreen::update(std::int32_t dt) {
 }
 
 void PromptScreen::tapSoftkeys() {
-    if (!prompt::touchEnabled() || !m_input.pointerPressed) return;
+    if (!touchscreenEnabled() || !m_input.pointerPressed) return;
     const hud::SoftkeyLayout places(m_screenWidth, m_screenHeight);
     const std::int32_t zoneWidth = m_art.softkeyIcons.getWidth() / hud::SOFTKEY_LABELS * 3 / 2;
     const std::int32_t x = m_input.pointerX;
@@ -140,7 +140,7 @@ void PromptScreen::stepTitle(std::int32_t dt) {
     AppShell* shell = getAppShell();
     switch (m_title.phase) {
         case TitlePhase::Waiting:
-            if ((prompt::touchEnabled() && m_input.pointerPressed) || m_input.has(INPUT_BIT_ACTION))
+            if ((touchscreenEnabled() && m_input.pointerPressed) || m_input.has(INPUT_BIT_ACTION))
                 m_title.phase = TitlePhase::Intro;
             if (m_input.has(INPUT_BIT_BACK)) m_quitRequested = true;
             m_title.elapsed += dt;
@@ -154,8 +154,8 @@ void PromptScreen::stepTitle(std::int32_t dt) {
             }
             break;
         case TitlePhase::Menu: {
-            if (prompt::cheatsOn() && shell != nullptr) {
-                const bool tapped = prompt::touchEnabled() && m_input.pointerPressed;
+            if (cheatsEnabled() && shell != nullptr) {
+                const bool tapped = touchscreenEnabled() && m_input.pointerPressed;
                 const std::int32_t x = m_input.pointerX;
                 const std::int32_t y = m_input.pointerY;
                 const bool inTopLine = y > 0 && y < lineHeight();
@@ -181,7 +181,7 @@ void PromptScreen::stepList(std::int32_t centreY) {
     const std::int32_t rows = list.shownRows();
     const std::int32_t pitch = lineHeight() + PROMPT_ROW_GAP;
     const std::int32_t top = listTop(centreY, rows);
-    if (prompt::touchEnabled() && m_input.pointerPressed) {
+    if (touchscreenEnabled() && m_input.pointerPressed) {
         for (std::int32_t i = 0; i < rows; ++i) {
             const auto entry = static_cast<std::size_t>(list.firstVisible + i);
             if (entry < list.texts.size() && rowTapped(list.texts[entry], top + pitch * i)) {
@@ -234,7 +234,7 @@ void PromptScreen::stepSoundList(std::int32_t centreY) {
     PromptList& list = m_list;
     const std::int32_t pitch = lineHeight() + PROMPT_ROW_GAP;
     const std::int32_t top = listTop(centreY, list.count());
-    if (prompt::touchEnabled() && m_input.pointerPressed) {
+    if (touchscreenEnabled() && m_input.pointerPressed) {
         for (std::int32_t entry = 0; entry < std::min<std::int32_t>(list.count(), SOUND_ENTRY_ERASE + 1);
              ++entry) {
             const auto index = static_cast<std::size_t>(entry);
@@ -262,7 +262,7 @@ void PromptScreen::stepText() {
     const std::int32_t line = lineHeight();
     const std::int32_t visible = list.visibleLines;
     const std::int32_t lines = m_wrapped.count();
-    if (prompt::touchEnabled() && m_input.pointerPressed &&
+    if (touchscreenEnabled() && m_input.pointerPressed &&
         std::abs(m_input.pointerX - m_centreX) <= TEXT_ARROW_HALF_WIDTH) {
         const std::int32_t top = list.centreY - (line * visible) / 2;
         const std::int32_t bottom = list.centreY + line * visible - (line * visible) / 2;
