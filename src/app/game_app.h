@@ -46,6 +46,7 @@ public:
     void setLoadingHeld(bool held) override { m_loadingHeld = held; }
     bool levelSelectCheat() const override { return m_levelSelectCheat; }
     std::int32_t selectedLevel() const override { return m_selectedLevel; }
+    void setWorld(GameWorld* world) override { m_world = world; }
     void setLevelSelectCheat(bool on) override { m_levelSelectCheat = on; }
     void setSelectedLevel(std::int32_t level) override { m_selectedLevel = level; }
     bool introPending() const override { return m_introPending; }
@@ -92,7 +93,7 @@ public:
     // The app flow, held through its base; it joins with the screens it runs, and until then
     // there is none.
     std::unique_ptr<Flow> m_appFlow;
-    // The world of the running game, set by the game page; borrowed.
+    // The world of the running game, set by the game page and cleared when it deletes it; borrowed.
     GameWorld* m_world = nullptr;
 };
 
