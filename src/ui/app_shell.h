@@ -24,6 +24,12 @@ public:
     // The title page's level-select cheat and the area it picked.
     virtual bool levelSelectCheat() const = 0;
     virtual std::int32_t selectedLevel() const = 0;
+    // The flows' shared flags: a rotate-device page is on some stack; the title page still has
+    // its intro to show (the first menu of the run); the left soft key acts as select.
+    virtual bool rotateMessageShown() const = 0;
+    virtual void setRotateMessageShown(bool shown) = 0;
+    virtual bool introPending() const = 0;
+    virtual void setLskSelects(bool selects) = 0;
 
 protected:
     AppShell() = default;
