@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class GameWorld;
 class SoundEffectPlayer;
 
 class AppShell {
@@ -30,6 +31,8 @@ public:
     virtual void setRotateMessageShown(bool shown) = 0;
     virtual bool introPending() const = 0;
     virtual void setLskSelects(bool selects) = 0;
+    // The world of the running game, handed over by the game page (null once it is deleted).
+    virtual void setWorld(GameWorld* world) = 0;
 
 protected:
     AppShell() = default;
