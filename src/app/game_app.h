@@ -46,14 +46,11 @@ public:
     void setLoadingHeld(bool held) override { m_loadingHeld = held; }
     bool levelSelectCheat() const override { return m_levelSelectCheat; }
     std::int32_t selectedLevel() const override { return m_selectedLevel; }
-<<<<<<< HEAD
     bool rotateMessageShown() const override { return m_rotateMessageShown; }
     void setRotateMessageShown(bool shown) override { m_rotateMessageShown = shown; }
     bool introPending() const override { return m_introPending; }
     void setLskSelects(bool selects) override { m_lskSelects = selects; }
-=======
     void setWorld(GameWorld* world) override { m_world = world; }
->>>>>>> wt-pages17
 
     // The "GameApp" listener's handler; non-zero when the event was handled.
     std::int32_t onEvent(std::uint32_t code, std::int32_t a, std::int32_t b);
