@@ -48,9 +48,12 @@ public:
     std::int32_t selectedLevel() const override { return m_selectedLevel; }
     bool rotateMessageShown() const override { return m_rotateMessageShown; }
     void setRotateMessageShown(bool shown) override { m_rotateMessageShown = shown; }
-    bool introPending() const override { return m_introPending; }
     void setLskSelects(bool selects) override { m_lskSelects = selects; }
     void setWorld(GameWorld* world) override { m_world = world; }
+    void setLevelSelectCheat(bool on) override { m_levelSelectCheat = on; }
+    void setSelectedLevel(std::int32_t level) override { m_selectedLevel = level; }
+    bool introPending() const override { return m_introPending; }
+    void setIntroPending(bool pending) override { m_introPending = pending; }
 
     // The "GameApp" listener's handler; non-zero when the event was handled.
     std::int32_t onEvent(std::uint32_t code, std::int32_t a, std::int32_t b);
