@@ -57,6 +57,8 @@ public:
 
     // The "GameApp" listener's handler; non-zero when the event was handled.
     std::int32_t onEvent(std::uint32_t code, std::int32_t a, std::int32_t b);
+    // Hands an event to the app flow; its answer, or 0 before the flow is made.
+    std::int32_t tellAppFlow(std::uint32_t code, std::int32_t a, std::int32_t b);
     void registerCoreObjects();
     void unregisterCoreObjects();
 
@@ -93,8 +95,7 @@ public:
 
     // The "GameApp" listener.
     std::unique_ptr<EventListener> m_listener;
-    // The app flow, held through its base; it joins with the screens it runs, and until then
-    // there is none.
+    // The app flow (an AppFlow), made by init and entered at the start.
     std::unique_ptr<Flow> m_appFlow;
     // The world of the running game, set by the game page and cleared when it deletes it; borrowed.
     GameWorld* m_world = nullptr;

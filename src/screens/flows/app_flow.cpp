@@ -66,7 +66,8 @@ void AppFlow::onPageFinished(std::int32_t id, UiNode* page) {
     const std::int32_t result = page->result();
     switch (id) {
         case APP_PAGE_STARTUP:
-            requestTransition(result == STARTUP_RESULT_DONE ? APP_PAGE_MENU : APP_PAGE_QUIT, TRANSITION_REPLACE);
+            requestTransition(result == STARTUP_RESULT_DONE ? APP_PAGE_MENU : APP_PAGE_QUIT,
+                              TRANSITION_REPLACE);
             return;
         case APP_PAGE_MENU: {
             SessionState* session = getSessionState();

@@ -51,7 +51,15 @@ public:
     std::int32_t createPage(std::unique_ptr<UiNode>& page, std::int32_t id) override;
     void onPageFinished(std::int32_t id, UiNode* page) override;
 
+    // The world of the game page at the bottom of the stack, or null while there is none.
+    GameWorld* world() const;
+
 private:
+    void makeGamePrompt(std::unique_ptr<UiNode>& page, std::int32_t type,
+                        const std::uint32_t* entries = nullptr, std::int32_t count = 0) const;
+    void onGamePageFinished(std::int32_t result);
+    void onScorePageFinished(std::int32_t result);
+    void onNameEntryFinished(UiNode& page);
     // Back to the game from the pause menu: the sounds, the dialogue and the world's state as
     // they were.
     void resume();
