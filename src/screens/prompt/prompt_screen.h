@@ -20,29 +20,30 @@
 class AnimPlayer;
 class Font;
 class GameWorld;
+struct LanguageTitles;
 
 // What a prompt shows; the flows pick one with PromptScreen::setType.
 enum PromptType : std::int32_t {
     PROMPT_NONE = 0,
-    PROMPT_TITLE = 1,            // title screen, then the main menu
-    PROMPT_OPTIONS = 2,          // the main menu's options: sound, erase the saved game
-    PROMPT_CONTROLS = 3,         // controls help
-    PROMPT_ABOUT = 4,            // about
-    PROMPT_QUIT_QUESTION = 5,    // yes/no: quit?
-    PROMPT_ERASE_QUESTION = 6,   // yes/no: erase the saved game?
-    PROMPT_ERASED = 7,           // one centred message: the saved game is erased
-    PROMPT_PAUSE_MENU = 8,       // over the game
-    PROMPT_GAME_SOUND = 9,       // over the game
-    PROMPT_GAME_CONTROLS = 10,   // over the game
+    PROMPT_TITLE = 1,              // title screen, then the main menu
+    PROMPT_OPTIONS = 2,            // the main menu's options: sound, erase the saved game
+    PROMPT_CONTROLS = 3,           // controls help
+    PROMPT_ABOUT = 4,              // about
+    PROMPT_QUIT_QUESTION = 5,      // yes/no: quit?
+    PROMPT_ERASE_QUESTION = 6,     // yes/no: erase the saved game?
+    PROMPT_ERASED = 7,             // one centred message: the saved game is erased
+    PROMPT_PAUSE_MENU = 8,         // over the game
+    PROMPT_GAME_SOUND = 9,         // over the game
+    PROMPT_GAME_CONTROLS = 10,     // over the game
     PROMPT_RESTART_QUESTION = 11,  // yes/no over the game: restart from the saved game?
-    PROMPT_LEAVE_QUESTION = 12,  // yes/no over the game: leave the game?
-    PROMPT_MESSAGE_BOX = 13,     // the world's dialogue
-    PROMPT_SOUND_QUESTION = 14,  // start-up: sound on?
-    PROMPT_SOUND_NOTICE = 15,    // start-up: the loading text
-    PROMPT_STORAGE_WARNING = 16,  // text page; back asks to quit
-    PROMPT_INTRO_CARD = 17,      // timed card
-    PROMPT_ROTATE_MESSAGE = 18,  // full-screen text
-    PROMPT_WORLD = 19,           // the world runs one frame under it
+    PROMPT_LEAVE_QUESTION = 12,    // yes/no over the game: leave the game?
+    PROMPT_MESSAGE_BOX = 13,       // the world's dialogue
+    PROMPT_SOUND_QUESTION = 14,    // start-up: sound on?
+    PROMPT_SOUND_NOTICE = 15,      // start-up: the loading text
+    PROMPT_STORAGE_WARNING = 16,   // text page; back asks to quit
+    PROMPT_INTRO_CARD = 17,        // timed card
+    PROMPT_ROTATE_MESSAGE = 18,    // full-screen text
+    PROMPT_WORLD = 19,             // the world runs one frame under it
     PROMPT_TYPE_LAST = PROMPT_WORLD,
 };
 
@@ -178,12 +179,14 @@ private:
     void confirmIfShown();
     // Back where back requests quitting, else the right soft key.
     void backOrRight();
+    void readScreenSize();
     std::int32_t lineHeight() const;
     // The title images' list area, or zero without the middle image.
     void titleListArea(std::int32_t& centre, std::int32_t& height) const;
     void showMenu();
     void startMenuMusic();
-    void loadTitleArt();
+    void loadTitleAnimation();
+    void loadTitleImages(const LanguageTitles* titles);
     void loadListTexts();
     void loadArrows();
     void loadPanel(bool withOverlay);
@@ -198,14 +201,22 @@ private:
     void stepText();
     void stepMessageBox();
     bool soundEntryShown(std::int32_t entry) const;
-    std::int32_t soundEntryCount() const;
+    // The sound entry that stands for the current setting, and the row an entry takes.
+    static std::int32_t soundEntry();
+    static std::int32_t soundRow(std::int32_t entry) { return entry > 1 ? entry - 1 : 0; }
+    // The top edge of a list of rows centred on centreY, and whether the pointer is on a row.
+    std::int32_t listTop(std::int32_t centreY, std::int32_t rows) const;
+    bool rowTapped(const String& text, std::int32_t y) const;
 
     // The drawing (prompt_paint.cpp).
     void drawTitleBackground();
     void drawGameOverlay();
     void drawList(std::int32_t centreY);
     void drawSoundList(std::int32_t centreY);
+    void drawCheatLabel();
     void drawRow(const String& text, std::int32_t y, bool focused);
+    // Wrapped line k, centred, with its top at y.
+    void drawLine(std::int32_t k, std::int32_t y);
     void drawWrapped(std::int32_t centreY);
     void drawLinesCentred(std::int32_t centreY);
     void drawSoftkeyIcons();
