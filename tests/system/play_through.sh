@@ -16,9 +16,10 @@ start_display "$work" "$source"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 
 shots=${SHOTS:-}
-# shot NAME dumps the window as NAME.xwd (and a PNG of it into SHOTS when set).
+# shot NAME dumps the window as NAME.xwd (and a PNG of it into SHOTS when set), a moment after
+# the last key.
 shot() {
-    sleep 0.7
+    sleep "${pause:-0.7}"
     xwd -silent -nobdrs -id "$window" >"$work/$1.xwd"
     [ -n "$shots" ] && python3 "$source/tests/system/window_shot.py" png "$work/$1.xwd" "$shots/$1.png"
     return 0
@@ -35,7 +36,22 @@ expect_like() {
     share=$(differs "$1" "$2")
     python3 -c "import sys; sys.exit(0 if $share < 0.1 else 1)" || fail "$1 is not $2 (changed $share)"
 }
-key() { xdotool key --window "$window" "$@"; sleep 0.3; }
+# One key, pressed and released; the pages fold the keys of one frame together, so each waits.
+# wait_change NAME OTHER dumps the window as NAME until it is no longer OTHER (the page moved on).
+wait_change() {
+    for _ in $(seq 50); do
+        pause=0.1 shot "$1"
+        python3 -c "import sys; sys.exit(0 if $(differs "$1" "$2") > 0.2 else 1)" && return 0
+    done
+    fail "the page of $2 stayed"
+}
+# The dumps differ at all (a page over the same panel, say).
+expect_changed() {
+    local share
+    share=$(differs "$1" "$2")
+    python3 -c "import sys; sys.exit(0 if $share > 0.002 else 1)" || fail "$1 is still $2"
+}
+key() { xdotool key --window "$window" "$1"; sleep 0.3; }
 
 "$work/tessak" 2>"$work/err" &
 program_pid=$!
@@ -47,19 +63,18 @@ shot sound_question
 key Down
 shot sound_question_yes
 key Return
-shot splash
-sleep 4
-shot intro_card
-key Return
-shot title
-key Return
-sleep 3
+wait_change splash sound_question_yes
+wait_change intro_card splash
+wait_change title intro_card
+# The title waits 3 s, plays its intro and then shows the main menu by itself.
+sleep 8
 shot main_menu
-expect_covered main_menu title
+expect_covered main_menu intro_card
 # New game, the first entry without a saved game.
 key Return
 sleep 4
 shot game
+expect_covered game main_menu
 
 xdotool keydown --window "$window" F2
 sleep 1.5
@@ -78,25 +93,32 @@ shot resumed
 expect_like resumed game
 
 key F2
-key Down Down Return
+key Down
+key Down
+key Return
 shot options
-expect_covered options pause_again
+expect_changed options pause_again
 key F2
 shot pause_after_options
+expect_changed pause_after_options options
 expect_like pause_after_options pause_again
 # Leave the game, the last entry; its question's yes is the second entry.
-key Down Down Down
+key Down
+key Down
+key Down
 shot leave_focused
 key Return
 shot leave_question
-key Down Return
+key Down
+key Return
 sleep 3
 shot menu_again
 expect_covered menu_again game
 # Back on the main menu asks to quit.
 key F2
 shot quit_question
-key Down Return
+key Down
+key Return
 wait_for_end 20
 [ "$status" -eq 0 ] || fail "quitting ended the program with $status: $(cat "$work/err")"
 
