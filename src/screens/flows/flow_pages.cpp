@@ -5,8 +5,10 @@
 #include "audio/sound_effect_player.h"
 #include "audio/sound_service.h"
 #include "core/runtime/device.h"
+#include "screens/flows/languages.h"
 #include "screens/prompt/prompt_screen.h"
 #include "ui/app_shell.h"
+#include "ui/pages/dialog_page.h"
 
 namespace {
 
@@ -24,6 +26,15 @@ void makePrompt(std::unique_ptr<UiNode>& page, std::int32_t type, const std::uin
     if (prompt == nullptr) return;
     prompt->setType(type);
     if (entries != nullptr) prompt->setList({entries, static_cast<std::size_t>(count)});
+}
+
+void makeLanguageList(std::unique_ptr<UiNode>& page, std::span<const char16_t*> names) {
+    auto* list = new (std::nothrow) ListMenuPage();
+    page.reset(list);
+    if (list == nullptr) return;
+    list->setSoftkeys(IMAGE_SOFTKEY_SELECT, 0, true, true);
+    list->m_style = DIALOG_STYLE_CENTRE_BODY;
+    list->setEntryStrings(names.data(), collectLanguageNames(names));
 }
 
 std::uint32_t focusedEntryId(const UiNode& page) {

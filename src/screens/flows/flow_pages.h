@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "core/resources/resource_id.h"
 
@@ -43,6 +44,9 @@ inline constexpr std::uint32_t IMAGE_SOFTKEY_BACK = 0x1da;
 // A prompt screen of the type, over the entries when there are any (the list stays the flow's).
 void makePrompt(std::unique_ptr<UiNode>& page, std::int32_t type, const std::uint32_t* entries = nullptr,
                 std::int32_t count = 0);
+// The language list: the archive's language names (into names, which the page borrows), select
+// on the left soft key, the body centred.
+void makeLanguageList(std::unique_ptr<UiNode>& page, std::span<const char16_t*> names);
 // The prompt's focused entry's text id, or 0 when there is none.
 std::uint32_t focusedEntryId(const UiNode& page);
 // The prompt finished with OK on yes.

@@ -108,12 +108,7 @@ std::int32_t MenuFlow::createPage(std::unique_ptr<UiNode>& page, std::int32_t id
             makePrompt(page, PROMPT_ROTATE_MESSAGE);
             return 0;
         case MENU_PAGE_LANGUAGE: {
-            auto* list = new (std::nothrow) ListMenuPage();
-            page.reset(list);
-            if (list == nullptr) return 0;
-            list->setSoftkeys(IMAGE_SOFTKEY_SELECT, 0, true, true);
-            list->m_style = DIALOG_STYLE_CENTRE_BODY;
-            list->setEntryStrings(m_languageNames.data(), collectLanguageNames(m_languageNames));
+            makeLanguageList(page, m_languageNames);
             // The left soft key selects while the list is up.
             setLskSelects(true);
             return 0;

@@ -76,13 +76,7 @@ std::int32_t StartupFlow::createPage(std::unique_ptr<UiNode>& page, std::int32_t
             makePrompt(page, PROMPT_SOUND_QUESTION, YES_NO_ENTRIES.data(), YES_NO_ENTRIES.size());
             return 0;
         case STARTUP_PAGE_LANGUAGE: {
-            auto* list = new (std::nothrow) ListMenuPage();
-            page.reset(list);
-            if (list == nullptr) return 0;
-            list->setSoftkeys(IMAGE_SOFTKEY_SELECT, 0, true, true);
-            list->m_style = DIALOG_STYLE_CENTRE_BODY;
-            const std::int32_t count = collectLanguageNames(m_languageNames);
-            list->setEntryStrings(m_languageNames.data(), count);
+            makeLanguageList(page, m_languageNames);
             return 0;
         }
         case STARTUP_PAGE_SPLASH:

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "audio/sound_service.h"
+#include "core/config/device_config.h"
+#include "core/runtime/event_codes.h"
 #include "game/saves/prefs.h"
 #include "game/saves/save_game.h"
 #include "screens/flows/app_flow.h"
@@ -206,6 +208,43 @@ TEST_F(MenuFlowTest, ReturnsFromTheLanguageListKeepTheStackDepth) {
     // Pushes still work.
     choose(TEXT_ENTRY_HELP);
     EXPECT_EQ(m_flow->topId(), MENU_PAGE_HELP);
+}
+
+}  // namespace
+
+namespace {
+
+// A handset held the wrong way shows the rotate message alone; turned right, the menu comes up
+// over it; turned wrong again and back, the message goes and the world's next load waits.
+TEST_F(MenuFlowTest, TheRotateMessageFollowsTheOrientation) {
+    startApp();
+    DeviceOptions& options = m_game->m_deviceOptions;
+    // The fake screen is portrait.
+    options.m_orientationSupported = ORIENTATION_SUPPORTED_LANDSCAPE_ONLY;
+    enterFlow<MenuFlow>();
+    EXPECT_EQ(m_flow->topId(), MENU_PAGE_ROTATE);
+    EXPECT_EQ(m_flow->pageCount(), 1);
+    EXPECT_TRUE(m_game->m_rotateMessageShown);
+
+    const auto turn = [&](std::int32_t supported) {
+        options.m_orientationSupported = supported;
+        m_flow->handleEvent(EVENT_SCREEN_RESIZED, 0, 0);
+        m_flow->update(kFrameMs);
+    };
+    turn(ORIENTATION_SUPPORTED_PORTRAIT_ONLY);
+    EXPECT_EQ(m_flow->topId(), MENU_PAGE_MAIN);
+    EXPECT_EQ(m_flow->pageCount(), 2);
+    EXPECT_FALSE(m_game->m_rotateMessageShown);
+
+    turn(ORIENTATION_SUPPORTED_LANDSCAPE_ONLY);
+    EXPECT_EQ(m_flow->topId(), MENU_PAGE_ROTATE);
+    EXPECT_EQ(m_flow->pageCount(), 3);
+    m_game->m_loadingHeld = false;
+    turn(ORIENTATION_SUPPORTED_PORTRAIT_ONLY);
+    EXPECT_EQ(m_flow->topId(), MENU_PAGE_MAIN);
+    EXPECT_EQ(m_flow->pageCount(), 2);
+    EXPECT_FALSE(m_game->m_rotateMessageShown);
+    EXPECT_TRUE(m_game->m_loadingHeld);
 }
 
 }  // namespace
