@@ -27,3 +27,20 @@ inline void releaseHeld(std::uint32_t id) {
     ResourceManager* manager = currentResourceManager();
     if (manager != nullptr && id != 0) manager->releaseById(id);
 }
+
+// One resource a page holds: the id it acquired and its payload, until release.
+template <class R>
+struct HeldPayload {
+    void acquire(std::uint32_t resourceId) {
+        id = resourceId;
+        payload = acquirePayload<R>(id);
+    }
+    void release() {
+        releaseHeld(id);
+        id = 0;
+        payload = nullptr;
+    }
+
+    std::uint32_t id = 0;
+    typename R::Payload* payload = nullptr;
+};

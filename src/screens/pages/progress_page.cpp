@@ -1,12 +1,9 @@
 #include "screens/pages/progress_page.h"
 
 #include "core/base/string.h"
-#include "core/resources/typed_resources.h"
 #include "core/runtime/device.h"
 #include "core/runtime/event_codes.h"
-#include "graphics/pixels/surface_resource.h"
 #include "graphics/text/font_registry.h"
-#include "ui/held_resources.h"
 #include "ui/widgets/widget_drawing.h"
 
 namespace {
@@ -44,17 +41,15 @@ std::int32_t ProgressPage::update(std::int32_t dt) {
 
 std::int32_t ProgressPage::loadResources(std::int32_t a, std::int32_t b) {
     const std::int32_t answer = DialogPage::loadResources(a, b);
-    m_image = acquirePayload<ImageResource>(m_imageId);
-    m_text = acquirePayload<StringResource>(m_textId);
+    m_image.acquire(m_imageId);
+    m_text.acquire(m_textId);
     return answer;
 }
 
 std::int32_t ProgressPage::unloadResources(std::int32_t a, std::int32_t b) {
     const std::int32_t answer = DialogPage::unloadResources(a, b);
-    releaseHeld(m_imageId);
-    releaseHeld(m_textId);
-    m_image = nullptr;
-    m_text = nullptr;
+    m_image.release();
+    m_text.release();
     return answer;
 }
 
@@ -62,19 +57,19 @@ void ProgressPage::setUp() {
     DialogPage::setUp();
     FontRegistry* fonts = getFontRegistry();
 
-    if (m_image != nullptr) {
+    if (m_image.payload != nullptr) {
         m_imageWidget.setId(0);
         m_imageWidget.setColors(m_imageBackground, UI_COLOUR_FOREGROUND, UI_COLOUR_FOCUS);
-        m_imageWidget.setImage(m_image);
+        m_imageWidget.setImage(m_image.payload);
         m_root.addChild(&m_imageWidget, 0);
     }
-    if (m_text != nullptr) {
+    if (m_text.payload != nullptr) {
         m_textLabel.setId(0);
         m_textLabel.setAlignment(ALIGN_HCENTER);
         m_textLabel.setColors(UI_COLOUR_BACKGROUND, UI_COLOUR_FOREGROUND, UI_COLOUR_FOCUS);
         m_textLabel.setTransparent(false);
         m_textLabel.setFont(fonts != nullptr ? fonts->getFont(PROGRESS_FONT) : nullptr);
-        m_textLabel.setText(m_text->chars());
+        m_textLabel.setText(m_text.payload->chars());
         m_root.addChild(&m_textLabel, 0);
     }
     m_bar.setId(0);
@@ -93,14 +88,14 @@ void ProgressPage::layout() {
 
     // c: the top of the next widget down the page.
     std::int32_t c = h * 3 / 4 + PROGRESS_GAP;
-    if (m_image != nullptr) {
+    if (m_image.payload != nullptr) {
         m_imageWidget.setBounds(whole);
         const std::int32_t imageWidth = m_imageWidget.getPreferredWidth();
         const std::int32_t imageHeight = m_imageWidget.getPreferredHeight();
         m_imageWidget.setBounds(rectOf((w - imageWidth) / 2, (h - imageHeight) / 2, imageWidth, imageHeight));
         c = (h + imageHeight) / 2 + PROGRESS_GAP;
     }
-    if (m_text != nullptr) {
+    if (m_text.payload != nullptr) {
         m_textLabel.setBounds(whole);
         const std::int32_t textHeight = m_textLabel.getPreferredHeight();
         m_textLabel.setBounds(rectOf(whole.x, whole.y + c, w, textHeight));

@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
+#include "core/resources/typed_resources.h"
+#include "graphics/pixels/surface_resource.h"
+#include "ui/held_resources.h"
 #include "ui/pages/dialog_page.h"
 #include "ui/widgets/image_widget.h"
 #include "ui/widgets/label.h"
 #include "ui/widgets/progress_bar.h"
-
-class String;
-class Surface;
 
 inline constexpr std::int32_t PROGRESS_PERCENT_FULL = 100;
 
@@ -50,8 +50,8 @@ protected:
 
 private:
     // The manager's payloads, held between load and unload.
-    Surface* m_image = nullptr;
-    const String* m_text = nullptr;
+    HeldPayload<ImageResource> m_image;
+    HeldPayload<StringResource> m_text;
 
     ImageWidget m_imageWidget;
     Label m_textLabel;

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
-#include "audio/sound_resource.h"
 #include "audio/sound_service.h"
 #include "core/runtime/event_codes.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/draw/painter.h"
 #include "graphics/draw/render_context.h"
-#include "graphics/pixels/surface_resource.h"
 #include "ui/bindings.h"
-#include "ui/held_resources.h"
 #include "ui/widgets/widget_drawing.h"
 
 namespace {
@@ -72,7 +69,8 @@ std::int32_t SplashPage::enter(std::int32_t a, std::int32_t b) {
     const std::int32_t answer = Screen::enter(a, b);
     SoundService* sound = getSoundService();
     // A sound that cannot start leaves the handle 0, and the page runs silently.
-    if (sound != nullptr && m_sound != nullptr) m_soundHandle = sound->playEffect(m_sound, false, 0);
+    if (sound != nullptr && m_sound.payload != nullptr)
+        m_soundHandle = sound->playEffect(m_sound.payload, false, 0);
     return answer;
 }
 
@@ -132,17 +130,15 @@ std::int32_t SplashPage::update(std::int32_t dt) {
 
 std::int32_t SplashPage::loadResources(std::int32_t a, std::int32_t b) {
     const std::int32_t answer = Screen::loadResources(a, b);
-    m_logo = acquirePayload<ImageResource>(IMAGE_SPLASH_LOGO);
-    m_sound = acquirePayload<SoundResource>(SOUND_SPLASH_LOGO);
+    m_logo.acquire(IMAGE_SPLASH_LOGO);
+    m_sound.acquire(SOUND_SPLASH_LOGO);
     return answer;
 }
 
 std::int32_t SplashPage::unloadResources(std::int32_t a, std::int32_t b) {
     const std::int32_t answer = Screen::unloadResources(a, b);
-    releaseHeld(IMAGE_SPLASH_LOGO);
-    releaseHeld(SOUND_SPLASH_LOGO);
-    m_logo = nullptr;
-    m_sound = nullptr;
+    m_logo.release();
+    m_sound.release();
     return answer;
 }
 
@@ -160,10 +156,10 @@ std::int32_t SplashPage::paint() {
     screenSize(W, H);
     std::int32_t w = 0;
     std::int32_t h = 0;
-    surfaceSize(m_logo, w, h);
+    surfaceSize(m_logo.payload, w, h);
     const std::int32_t t = m_elapsed - LOGO_DELAY_MS;
     RenderContext* context = getRenderContext();
-    if (t > 0 && m_logo != nullptr && context != nullptr) {
+    if (t > 0 && m_logo.payload != nullptr && context != nullptr) {
         const LogoPlacement place = placeLogo(t, W, H, w, h);
         context->pushState(RenderState::Blend);
         context->pushState(RenderState::Color);
@@ -178,7 +174,7 @@ std::int32_t SplashPage::paint() {
         context->loadIdentity();
         context->translate(pixelsToFixed(place.x), pixelsToFixed(place.y));
         const Rect16 shown = rectOf(0, 0, place.columns, h);
-        context->drawImage(m_logo, FLIP_NONE, &shown);
+        context->drawImage(m_logo.payload, FLIP_NONE, &shown);
         context->popMatrix();
         context->popState(RenderState::ConfigStateBasedOnSrcFormat);
         context->popState(RenderState::Color);

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
+#include "audio/sound_resource.h"
+#include "graphics/pixels/surface_resource.h"
+#include "ui/held_resources.h"
 #include "ui/screen.h"
-
-class SoundData;
-class Surface;
 
 inline constexpr std::uint32_t IMAGE_SPLASH_LOGO = 0x1d9;
 inline constexpr std::uint32_t SOUND_SPLASH_LOGO = 0x09000211;
@@ -43,8 +43,8 @@ private:
     void stopSound();
 
     // The manager's payloads, held between load and unload.
-    Surface* m_logo = nullptr;
-    SoundData* m_sound = nullptr;
+    HeldPayload<ImageResource> m_logo;
+    HeldPayload<SoundResource> m_sound;
     std::int32_t m_elapsed = SPLASH_NOT_STARTED;
     std::int32_t m_soundHandle = 0;
 };

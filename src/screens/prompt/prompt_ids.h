@@ -40,6 +40,9 @@ inline constexpr std::int32_t SOUND_ENTRY_ON = 0;
 inline constexpr std::int32_t SOUND_ENTRY_OFF = 1;
 inline constexpr std::int32_t SOUND_ENTRY_ERASE = 2;
 
+// Pixels between list rows: their pitch is the line height and this.
+inline constexpr std::int32_t PROMPT_ROW_GAP = 5;
+
 // Fonts.
 inline constexpr std::int32_t PROMPT_FONT = 0;
 inline constexpr std::int32_t CARD_FONT = 1;

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "core/base/text_format.h"
-#include "core/config/device_options.h"
 #include "core/config/localised_text.h"
 #include "game/hud/hud_common.h"
 #include "game/sprites/anim_player.h"
@@ -12,12 +11,12 @@
 #include "graphics/text/font.h"
 #include "screens/prompt/prompt_ids.h"
 #include "screens/prompt/prompt_screen.h"
+#include "screens/prompt/prompt_settings.h"
 #include "ui/app_shell.h"
 
 namespace {
 
 constexpr std::uint32_t COLOUR_CARD = 0xFFFFFFFF;
-constexpr std::int32_t ROW_GAP = 5;
 // The title images' top edges.
 constexpr std::int32_t TITLE_FIRST_TOP = 34;
 constexpr std::int32_t TITLE_SECOND_TOP = 2;
@@ -30,15 +29,10 @@ constexpr std::int32_t BLINK_PERIOD_MS = 1000;
 constexpr std::int32_t BLINK_SHOWN_MS = 500;
 // The focus arrows stand this far beside the row and this far above its middle; the mirrored
 // one is cut from the arrow image's first cell.
-constexpr std::int32_t FOCUS_ARROW_GAP = 5;
+constexpr std::int32_t FOCUS_ARPROMPT_ROW_GAP = 5;
 constexpr std::int32_t FOCUS_ARROW_LIFT = 5;
 constexpr std::int32_t FOCUS_ARROW_CELL_WIDTH = 32;
 constexpr std::int32_t FOCUS_ARROW_CELL_HEIGHT = 38;
-
-bool softkeysShown() {
-    const DeviceOptions* options = getDeviceOptions();
-    return options == nullptr || options->m_softkeysEnabled;
-}
 
 }  // namespace
 
@@ -164,10 +158,8 @@ void PromptScreen::drawGameOverlay() {
 }
 
 void PromptScreen::drawCheatLabel() {
-    const DeviceOptions* options = getDeviceOptions();
     const AppShell* shell = getAppShell();
-    if (options == nullptr || !options->m_cheatsEnabled || shell == nullptr || !shell->levelSelectCheat())
-        return;
+    if (!cheatsEnabled() || shell == nullptr || !shell->levelSelectCheat()) return;
     std::array<char16_t, 16> label{};
     const std::int32_t length = formatWideString(label, u"lvl: %d", shell->selectedLevel());
     drawText(m_font, label.data(), std::max(length, 0), 0, 0, 0);
@@ -180,17 +172,17 @@ void PromptScreen::drawRow(const String& text, std::int32_t y, bool focused) {
     if (!focused) return;
     const std::int32_t arrowY = y + lineHeight() / 2 - FOCUS_ARROW_LIFT;
     Image& arrow = m_art.focusArrow;
-    arrow.drawAnchored(m_painter, x - FOCUS_ARROW_GAP, arrowY, ANCHOR_RIGHT | ANCHOR_VCENTER);
+    arrow.drawAnchored(m_painter, x - FOCUS_ARPROMPT_ROW_GAP, arrowY, ANCHOR_RIGHT | ANCHOR_VCENTER);
     // The cell is cut no larger than the image holds.
     arrow.drawRegionAnchored(m_painter, 0, 0, std::min(FOCUS_ARROW_CELL_WIDTH, arrow.getWidth()),
                              std::min(FOCUS_ARROW_CELL_HEIGHT, arrow.getHeight()), TRANSFORM_MIRROR,
-                             x + width + FOCUS_ARROW_GAP, arrowY, ANCHOR_VCENTER);
+                             x + width + FOCUS_ARPROMPT_ROW_GAP, arrowY, ANCHOR_VCENTER);
 }
 
 void PromptScreen::drawList(std::int32_t centreY) {
     const PromptList& list = m_list;
     const std::int32_t rows = list.shownRows();
-    const std::int32_t pitch = lineHeight() + ROW_GAP;
+    const std::int32_t pitch = lineHeight() + PROMPT_ROW_GAP;
     const std::int32_t top = listTop(centreY, rows);
     if (list.headingTextId != 0) {
         String heading;
@@ -206,12 +198,13 @@ void PromptScreen::drawList(std::int32_t centreY) {
     if (list.firstVisible > 0)
         m_art.upArrow.drawAnchored(m_painter, m_centreX, top, ANCHOR_HCENTER | ANCHOR_BOTTOM);
     if (list.firstVisible + list.visibleLines < list.count())
-        m_art.downArrow.drawAnchored(m_painter, m_centreX, top + pitch * rows - ROW_GAP, ANCHOR_HCENTER);
+        m_art.downArrow.drawAnchored(m_painter, m_centreX, top + pitch * rows - PROMPT_ROW_GAP,
+                                     ANCHOR_HCENTER);
 }
 
 void PromptScreen::drawSoundList(std::int32_t centreY) {
     const PromptList& list = m_list;
-    const std::int32_t pitch = lineHeight() + ROW_GAP;
+    const std::int32_t pitch = lineHeight() + PROMPT_ROW_GAP;
     const std::int32_t top = listTop(centreY, list.count());
     for (std::int32_t entry = 0; entry <= SOUND_ENTRY_ERASE; ++entry) {
         if (!soundEntryShown(entry) || static_cast<std::size_t>(entry) >= list.texts.size()) continue;
@@ -250,7 +243,7 @@ void PromptScreen::drawLinesCentred(std::int32_t centreY) {
 }
 
 void PromptScreen::drawSoftkeyIcons() {
-    if (!softkeysShown()) return;
+    if (!prompt::softkeysShown()) return;
     const hud::SoftkeyLayout places(m_screenWidth, m_screenHeight);
     Image& icons = m_art.softkeyIcons;
     const std::int32_t cell = icons.getWidth() / hud::SOFTKEY_LABELS;

@@ -9,28 +9,22 @@
 #include "core/runtime/event_codes.h"
 #include "game/sprites/anim_player.h"
 #include "game/world/game_world.h"
-#include "graphics/display/graphics_service.h"
-#include "graphics/pixels/surface.h"
 #include "graphics/text/font.h"
 #include "screens/prompt/prompt_ids.h"
+#include "screens/prompt/prompt_settings.h"
 #include "ui/app_shell.h"
 #include "ui/bindings.h"
+#include "ui/widgets/widget_drawing.h"
 
 namespace {
 
 // Space between list rows, and what the in-game list area leaves of the panel's height.
-constexpr std::int32_t ROW_GAP = 5;
 constexpr std::int32_t SOUND_QUESTION_GAP = 10;
 constexpr std::int32_t PANEL_MARGIN = 38;
 // Where the title images leave room for the list, and the room the arrows take beside it.
 constexpr std::int32_t TITLE_IMAGES_HEIGHT = 120;
 constexpr std::int32_t TITLE_ARROWS_HEIGHT = 136;
 constexpr std::int32_t TITLE_ARROWS_LIFT = 8;
-
-bool cheatsOn() {
-    const DeviceOptions* options = getDeviceOptions();
-    return options != nullptr && options->m_cheatsEnabled;
-}
 
 bool isMenuAction(std::uint32_t code) {
     switch (code) {
@@ -80,9 +74,7 @@ PromptScreen::~PromptScreen() = default;
 void PromptScreen::readScreenSize() {
     std::int32_t width = 0;
     std::int32_t height = 0;
-    GraphicsService* graphics = getGraphicsService();
-    Surface* surface = graphics != nullptr ? graphics->getCurrentSurface() : nullptr;
-    if (surface == nullptr || !surface->getSize(width, height)) width = height = 0;
+    screenSize(width, height);
     m_screenWidth = width;
     m_screenHeight = height;
     m_centreX = width >> 1;
@@ -151,7 +143,7 @@ std::int32_t PromptScreen::handleEvent(std::uint32_t code, std::int32_t a, std::
             break;
         }
         case EVENT_KEY_DOWN:
-            if (a == GAME_KEY_POUND && cheatsOn()) m_input.flags |= INPUT_BIT_POUND;
+            if (a == GAME_KEY_POUND && cheatsEnabled()) m_input.flags |= INPUT_BIT_POUND;
             break;
         default:
             // The soft keys act through their bindings, once, on the press: their release
@@ -208,7 +200,7 @@ void PromptScreen::titleListArea(std::int32_t& centre, std::int32_t& height) con
 void PromptScreen::layout() {
     readScreenSize();
     const std::int32_t line = lineHeight();
-    const std::int32_t pitch = line + ROW_GAP;
+    const std::int32_t pitch = line + PROMPT_ROW_GAP;
     const std::int32_t panel = m_art.panelBounds.h;
     PromptList& list = m_list;
     switch (m_type) {
@@ -290,7 +282,7 @@ void PromptScreen::setUp() {
     AppShell* shell = getAppShell();
     switch (m_type) {
         case PROMPT_TITLE:
-            if (cheatsOn() && shell != nullptr) {
+            if (cheatsEnabled() && shell != nullptr) {
                 shell->setSelectedLevel(0);
                 shell->setLevelSelectCheat(false);
             }

@@ -5,7 +5,6 @@
 
 #include "audio/sound_effect_player.h"
 #include "audio/sound_service.h"
-#include "core/config/device_options.h"
 #include "game/hud/hud_common.h"
 #include "game/saves/save_game.h"
 #include "game/sprites/anim_player.h"
@@ -13,6 +12,7 @@
 #include "graphics/text/font.h"
 #include "screens/prompt/prompt_ids.h"
 #include "screens/prompt/prompt_screen.h"
+#include "screens/prompt/prompt_settings.h"
 #include "ui/app_shell.h"
 #include "ui/bindings.h"
 
@@ -31,17 +31,6 @@ constexpr std::int32_t LIST_ARROW_BELOW = 3;
 constexpr std::int32_t TEXT_ARROW_HALF_WIDTH = 30;
 constexpr std::int32_t TEXT_ARROW_OUTSIDE = 24;
 constexpr std::int32_t TEXT_ARROW_INSIDE = 16;
-constexpr std::int32_t ROW_GAP = 5;
-
-bool touchEnabled() {
-    const DeviceOptions* options = getDeviceOptions();
-    return options != nullptr && options->m_touchscreenEnabled;
-}
-
-bool cheatsOn() {
-    const DeviceOptions* options = getDeviceOptions();
-    return options != nullptr && options->m_cheatsEnabled;
-}
 
 bool effectsEnabled() {
     SoundService* sound = getSoundService();
@@ -60,7 +49,7 @@ bool within(std::int32_t value, std::int32_t low, std::int32_t high) {
 }  // namespace
 
 std::int32_t PromptScreen::listTop(std::int32_t centreY, std::int32_t rows) const {
-    return centreY - ((lineHeight() + ROW_GAP) * rows - ROW_GAP) / 2;
+    return centreY - ((lineHeight() + PROMPT_ROW_GAP) * rows - PROMPT_ROW_GAP) / 2;
 }
 
 bool PromptScreen::rowTapped(const String& text, std::int32_t y) const {
@@ -135,7 +124,7 @@ std::int32_t PromptScreen::update(std::int32_t dt) {
 }
 
 void PromptScreen::tapSoftkeys() {
-    if (!touchEnabled() || !m_input.pointerPressed) return;
+    if (!touchscreenEnabled() || !m_input.pointerPressed) return;
     const hud::SoftkeyLayout places(m_screenWidth, m_screenHeight);
     const std::int32_t zoneWidth = m_art.softkeyIcons.getWidth() / hud::SOFTKEY_LABELS * 3 / 2;
     const std::int32_t x = m_input.pointerX;
@@ -151,7 +140,7 @@ void PromptScreen::stepTitle(std::int32_t dt) {
     AppShell* shell = getAppShell();
     switch (m_title.phase) {
         case TitlePhase::Waiting:
-            if ((touchEnabled() && m_input.pointerPressed) || m_input.has(INPUT_BIT_ACTION))
+            if ((touchscreenEnabled() && m_input.pointerPressed) || m_input.has(INPUT_BIT_ACTION))
                 m_title.phase = TitlePhase::Intro;
             if (m_input.has(INPUT_BIT_BACK)) m_quitRequested = true;
             m_title.elapsed += dt;
@@ -165,8 +154,8 @@ void PromptScreen::stepTitle(std::int32_t dt) {
             }
             break;
         case TitlePhase::Menu: {
-            if (cheatsOn() && shell != nullptr) {
-                const bool tapped = touchEnabled() && m_input.pointerPressed;
+            if (cheatsEnabled() && shell != nullptr) {
+                const bool tapped = touchscreenEnabled() && m_input.pointerPressed;
                 const std::int32_t x = m_input.pointerX;
                 const std::int32_t y = m_input.pointerY;
                 const bool inTopLine = y > 0 && y < lineHeight();
@@ -190,9 +179,9 @@ void PromptScreen::stepTitle(std::int32_t dt) {
 void PromptScreen::stepList(std::int32_t centreY) {
     PromptList& list = m_list;
     const std::int32_t rows = list.shownRows();
-    const std::int32_t pitch = lineHeight() + ROW_GAP;
+    const std::int32_t pitch = lineHeight() + PROMPT_ROW_GAP;
     const std::int32_t top = listTop(centreY, rows);
-    if (touchEnabled() && m_input.pointerPressed) {
+    if (touchscreenEnabled() && m_input.pointerPressed) {
         for (std::int32_t i = 0; i < rows; ++i) {
             const auto entry = static_cast<std::size_t>(list.firstVisible + i);
             if (entry < list.texts.size() && rowTapped(list.texts[entry], top + pitch * i)) {
@@ -205,7 +194,7 @@ void PromptScreen::stepList(std::int32_t centreY) {
         if (onArrows && list.firstVisible > 0 && within(m_input.pointerY, top - LIST_ARROW_ABOVE, top))
             m_input.flags |= INPUT_BIT_UP;
         if (onArrows && list.firstVisible + list.visibleLines < list.count() &&
-            within(m_input.pointerY, rowsEnd - ROW_GAP, rowsEnd + LIST_ARROW_BELOW))
+            within(m_input.pointerY, rowsEnd - PROMPT_ROW_GAP, rowsEnd + LIST_ARROW_BELOW))
             m_input.flags |= INPUT_BIT_DOWN;
     }
     const bool up = m_input.has(INPUT_BIT_UP);
@@ -243,9 +232,9 @@ std::int32_t PromptScreen::soundEntry() {
 
 void PromptScreen::stepSoundList(std::int32_t centreY) {
     PromptList& list = m_list;
-    const std::int32_t pitch = lineHeight() + ROW_GAP;
+    const std::int32_t pitch = lineHeight() + PROMPT_ROW_GAP;
     const std::int32_t top = listTop(centreY, list.count());
-    if (touchEnabled() && m_input.pointerPressed) {
+    if (touchscreenEnabled() && m_input.pointerPressed) {
         for (std::int32_t entry = 0; entry < std::min<std::int32_t>(list.count(), SOUND_ENTRY_ERASE + 1);
              ++entry) {
             const auto index = static_cast<std::size_t>(entry);
@@ -273,7 +262,7 @@ void PromptScreen::stepText() {
     const std::int32_t line = lineHeight();
     const std::int32_t visible = list.visibleLines;
     const std::int32_t lines = m_wrapped.count();
-    if (touchEnabled() && m_input.pointerPressed &&
+    if (touchscreenEnabled() && m_input.pointerPressed &&
         std::abs(m_input.pointerX - m_centreX) <= TEXT_ARROW_HALF_WIDTH) {
         const std::int32_t top = list.centreY - (line * visible) / 2;
         const std::int32_t bottom = list.centreY + line * visible - (line * visible) / 2;
