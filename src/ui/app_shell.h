@@ -25,6 +25,10 @@ public:
     // The title page's level-select cheat and the area it picked.
     virtual bool levelSelectCheat() const = 0;
     virtual std::int32_t selectedLevel() const = 0;
+    // The flows' shared flags: a rotate-device page is on some stack; the left soft key acts as select.
+    virtual bool rotateMessageShown() const = 0;
+    virtual void setRotateMessageShown(bool shown) = 0;
+    virtual void setLskSelects(bool selects) = 0;
     // The world of the running game, handed over by the game page (null once it is deleted).
     virtual void setWorld(GameWorld* world) = 0;
     virtual void setLevelSelectCheat(bool on) = 0;

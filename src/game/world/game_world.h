@@ -416,6 +416,9 @@ public:
     // the dialogue). The pointer is released either way.
     bool pageDialogue();
     bool dialogueOpen() const { return m_boxes.dialogue.open; }
+    // The first line the open dialogue shows; the pause menu puts a reopened dialogue back there.
+    std::int32_t dialogueFirstLine() const { return m_boxes.dialogue.firstLine; }
+    void setDialogueFirstLine(std::int32_t line) { m_boxes.dialogue.firstLine = line; }
     // A page on, whatever the input (the message-box prompt pages for the player); true once
     // past the last page.
     bool turnDialoguePage() { return m_boxes.dialogue.nextPage(); }
