@@ -28,6 +28,7 @@
 #include "graphics/display/graphics_service.h"
 #include "graphics/draw/render_context.h"
 #include "graphics/text/font_registry.h"
+#include "screens/flows/app_flow.h"
 #include "ui/flow.h"
 
 namespace {
@@ -134,7 +135,9 @@ bool GameApp::init() {
 
     m_soundEffects.reset(new (std::nothrow) SoundEffectPlayer());
     if (!m_soundEffects) return false;
-    // The app flow, not yet entered, is made here when it joins.
+    // The app flow, entered at the start.
+    m_appFlow.reset(new (std::nothrow) AppFlow());
+    if (!m_appFlow) return false;
     m_loopSoundId = 0;
     m_loopSoundActive = false;
 

@@ -46,9 +46,19 @@ public:
     void setLoadingHeld(bool held) override { m_loadingHeld = held; }
     bool levelSelectCheat() const override { return m_levelSelectCheat; }
     std::int32_t selectedLevel() const override { return m_selectedLevel; }
+    bool rotateMessageShown() const override { return m_rotateMessageShown; }
+    void setRotateMessageShown(bool shown) override { m_rotateMessageShown = shown; }
+    void setLskSelects(bool selects) override { m_lskSelects = selects; }
+    void setWorld(GameWorld* world) override { m_world = world; }
+    void setLevelSelectCheat(bool on) override { m_levelSelectCheat = on; }
+    void setSelectedLevel(std::int32_t level) override { m_selectedLevel = level; }
+    bool introPending() const override { return m_introPending; }
+    void setIntroPending(bool pending) override { m_introPending = pending; }
 
     // The "GameApp" listener's handler; non-zero when the event was handled.
     std::int32_t onEvent(std::uint32_t code, std::int32_t a, std::int32_t b);
+    // Hands an event to the app flow; its answer, or 0 before the flow is made.
+    std::int32_t tellAppFlow(std::uint32_t code, std::int32_t a, std::int32_t b);
     void registerCoreObjects();
     void unregisterCoreObjects();
 
@@ -85,10 +95,9 @@ public:
 
     // The "GameApp" listener.
     std::unique_ptr<EventListener> m_listener;
-    // The app flow, held through its base; it joins with the screens it runs, and until then
-    // there is none.
+    // The app flow (an AppFlow), made by init and entered at the start.
     std::unique_ptr<Flow> m_appFlow;
-    // The world of the running game, set by the game page; borrowed.
+    // The world of the running game, set by the game page and cleared when it deletes it; borrowed.
     GameWorld* m_world = nullptr;
 };
 

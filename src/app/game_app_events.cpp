@@ -19,6 +19,7 @@
 #include "game/saves/save_game.h"
 #include "game/sprites/sprite_bank.h"
 #include "graphics/display/graphics_service.h"
+#include "ui/flow.h"
 
 namespace {
 
@@ -68,6 +69,10 @@ void stepVolume(std::int32_t key) {
 
 }  // namespace
 
+std::int32_t GameApp::tellAppFlow(std::uint32_t code, std::int32_t a, std::int32_t b) {
+    return m_appFlow ? m_appFlow->handleEvent(code, a, b) : 0;
+}
+
 void GameApp::handleEvent(std::uint32_t code, std::int32_t a, std::int32_t b) {
     // Without a message block the event is lost, but the clock below still follows it.
     sendEvent(this, code, a, b);
@@ -115,12 +120,12 @@ std::int32_t GameApp::onEvent(std::uint32_t code, std::int32_t a, [[maybe_unused
                 // With triple buffering the pages are entered drawing into its surface, made here.
                 Surface* buffer = enterTripleBuffer(*this);
                 if (SpriteBank* bank = getSpriteBank()) bank->init();
-                // The app flow's entry comes here when it joins.
+                if (m_appFlow) m_appFlow->enter(0, 0);
                 leaveTripleBuffer(*this, buffer, false);
             }
             return 1;
         case EVENT_EXIT:
-            // Leaving the app flow comes here when it joins.
+            if (m_appFlow) m_appFlow->leave(0, 0);
             if (SpriteBank* bank = getSpriteBank()) bank->unloadAll();
             if (SoundService* sound = getSoundService()) {
                 sound->stopEffect(SOUND_ALL_CHANNELS);
@@ -129,38 +134,39 @@ std::int32_t GameApp::onEvent(std::uint32_t code, std::int32_t a, [[maybe_unused
             return 1;
         case EVENT_PAUSE:
             if (SoundService* sound = getSoundService()) sound->suspend();
-            // Telling the app flow comes here when the flow joins.
+            tellAppFlow(code, a, b);
             return 1;
         case EVENT_RESUME:
             if (SoundService* sound = getSoundService()) sound->resume();
-            // Telling the app flow comes here when the flow joins.
+            tellAppFlow(code, a, b);
             return 1;
         case EVENT_KEY_DOWN:
-        case EVENT_KEY_UP:
-            // While the language menu is up, the left soft key is select, for its press and its release.
+        case EVENT_KEY_UP: {
+            // While the language menu is up, the left soft key is select. Its press selects; its
+            // release is dropped, since a second select would act on whatever the first one opened.
             if (m_lskSelects && a == GAME_KEY_SOFTKEY_LEFT) {
-                handleEvent(EVENT_KEY_DOWN, GAME_KEY_SELECT, 0);
+                if (code == EVENT_KEY_DOWN) handleEvent(EVENT_KEY_DOWN, GAME_KEY_SELECT, 0);
                 return 0;
             }
-            // Handing the key to the app flow comes here when the flow joins; after it, a pressed
-            // volume key moves the volume.
+            const std::int32_t answer = tellAppFlow(code, a, b);
             if (code == EVENT_KEY_DOWN) stepVolume(a);
-            return 0;
-        case EVENT_CLAMSHELL_CLOSED:
-            // Telling the app flow first comes here when the flow joins.
+            return answer;
+        }
+        case EVENT_CLAMSHELL_CLOSED: {
+            const std::int32_t answer = tellAppFlow(code, a, b);
             if (m_deviceOptions.m_exitOnClamshell) m_exitRequested = true;
-            return 0;
+            return answer;
+        }
         case EVENT_SCREEN_RESIZED: {
             // The pages hear of the new size drawing into the triple-buffer surface, when that is on.
             Surface* buffer = enterTripleBuffer(*this);
-            // Telling the app flow comes here when the flow joins.
+            const std::int32_t answer = tellAppFlow(code, a, b);
             leaveTripleBuffer(*this, buffer, false);
-            return 0;
+            return answer;
         }
         case EVENT_EXTERNAL:
             return 0;
         default:
-            // Every other code of the list goes to the app flow when the flow joins.
-            return 0;
+            return tellAppFlow(code, a, b);
     }
 }

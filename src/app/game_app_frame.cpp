@@ -6,11 +6,21 @@
 #include "audio/sound_service.h"
 #include "core/runtime/application.h"
 #include "core/runtime/device.h"
+#include "core/runtime/event_codes.h"
 #include "core/runtime/frame_clock.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/draw/render_context.h"
 #include "graphics/draw/triple_buffer.h"
 #include "graphics/pixels/surface.h"
+#include "ui/flow.h"
+
+namespace {
+
+// The present modes of SurfaceInfo that lose the frame.
+inline constexpr std::uint32_t PRESENT_MODE_LOSES_FRAME = 3;
+inline constexpr std::uint32_t PRESENT_MODE_LOSES_FRAME_STYLED = 4;
+
+}  // namespace
 
 Surface* enterTripleBuffer(GameApp& app) {
     if (!app.m_deviceOptions.m_tripleBufferingEnabled || app.m_graphics == nullptr) return nullptr;
@@ -32,8 +42,8 @@ void leaveTripleBuffer(GameApp& app, Surface* buffer, bool copy) {
 
 void GameApp::update() {
     Surface* buffer = enterTripleBuffer(*this);
-    // The app flow's update with the frame's milliseconds comes here when the flow joins; the
-    // sound service follows it, ending the sounds that have finished.
+    if (m_appFlow) m_appFlow->update(m_frameClock->m_frameMs);
+    // The sound service follows the flow, ending the sounds that have finished.
     if (SoundService* sound = getSoundService()) sound->update(m_frameClock->m_frameMs);
     leaveTripleBuffer(*this, buffer, true);
     if (m_exitRequested) {
@@ -52,11 +62,19 @@ void GameApp::render() {
         screen->getSize(width, height);
     }
     Surface* buffer = enterTripleBuffer(*this);
-    // The app flow's paint comes here when the flow joins.
+    if (m_appFlow) m_appFlow->paint();
     leaveTripleBuffer(*this, buffer, true);
     if (buffer != nullptr && m_renderContext != nullptr) {
         m_renderContext->setClip(0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height));
     }
     if (graphics != nullptr) graphics->present(0, 0);
-    // A screen kept in a copy mode has the app flow redraw here when the flow joins.
+    // A screen whose present loses the frame has the pages draw it whole again next time; the
+    // redraw goes to the flow straight, not through the listeners.
+    SurfaceInfo info;
+    Surface* screen = graphics != nullptr ? graphics->getCurrentSurface() : nullptr;
+    if (m_appFlow && screen != nullptr && screen->describe(info) &&
+        (info.presentMode == PRESENT_MODE_LOSES_FRAME ||
+         info.presentMode == PRESENT_MODE_LOSES_FRAME_STYLED)) {
+        m_appFlow->handleEvent(EVENT_REDRAW, 0, 0);
+    }
 }

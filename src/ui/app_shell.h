@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class GameWorld;
 class SoundEffectPlayer;
 
 class AppShell {
@@ -24,6 +25,17 @@ public:
     // The title page's level-select cheat and the area it picked.
     virtual bool levelSelectCheat() const = 0;
     virtual std::int32_t selectedLevel() const = 0;
+    // The flows' shared flags: a rotate-device page is on some stack; the left soft key acts as select.
+    virtual bool rotateMessageShown() const = 0;
+    virtual void setRotateMessageShown(bool shown) = 0;
+    virtual void setLskSelects(bool selects) = 0;
+    // The world of the running game, handed over by the game page (null once it is deleted).
+    virtual void setWorld(GameWorld* world) = 0;
+    virtual void setLevelSelectCheat(bool on) = 0;
+    virtual void setSelectedLevel(std::int32_t level) = 0;
+    // Set until the first title screen of the run has played its intro.
+    virtual bool introPending() const = 0;
+    virtual void setIntroPending(bool pending) = 0;
 
 protected:
     AppShell() = default;

@@ -188,7 +188,7 @@ TEST_F(GameAppTest, StartInitialisesTheSpriteBankAndExitUnloadsIt) {
     EXPECT_FALSE(bank->initialised());
 }
 
-TEST_F(GameAppTest, TheLeftSoftKeySelectsWhileTheLanguageMenuAsks) {
+TEST_F(GameAppTest, TheLeftSoftKeySelectsOncePerPressWhileTheLanguageMenuAsks) {
     m_watcher = std::make_unique<EventListener>(kWatcherId, nullptr, &noteKey);
     subscribeListener(*m_watcher, EVENT_KEY_DOWN, PRIORITY_DEFAULT);
     subscribeListener(*m_watcher, EVENT_KEY_UP, PRIORITY_DEFAULT);
@@ -203,11 +203,10 @@ TEST_F(GameAppTest, TheLeftSoftKeySelectsWhileTheLanguageMenuAsks) {
     m_game->handleEvent(EVENT_KEY_DOWN, GAME_KEY_SOFTKEY_LEFT, 0);
     m_game->handleEvent(EVENT_KEY_UP, GAME_KEY_SOFTKEY_LEFT, 0);
     m_game->handleEvent(EVENT_KEY_DOWN, GAME_KEY_SOFTKEY_RIGHT, 0);
-    // Press and release alike become a press of select, sent from within GameApp's listener, which
-    // subscribed before the watcher and so hears the soft key first.
+    // The press becomes one press of select, sent from within GameApp's listener, which subscribed
+    // before the watcher and so hears the soft key first; the release selects nothing more.
     EXPECT_EQ(keysSeen(), (std::vector<Key>{{EVENT_KEY_DOWN, GAME_KEY_SELECT},
                                             {EVENT_KEY_DOWN, GAME_KEY_SOFTKEY_LEFT},
-                                            {EVENT_KEY_DOWN, GAME_KEY_SELECT},
                                             {EVENT_KEY_UP, GAME_KEY_SOFTKEY_LEFT},
                                             {EVENT_KEY_DOWN, GAME_KEY_SOFTKEY_RIGHT}}));
 }

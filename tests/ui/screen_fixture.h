@@ -55,6 +55,8 @@ protected:
         UiAppTest::SetUp();
         m_listener.m_owner = &m_flow;
         for (std::uint32_t code : FLOW_EVENT_CODES) subscribeListener(m_listener, code, PRIORITY_DEFAULT);
+        // The page under test stands in for the program's own pages: no app flow runs beside it.
+        m_app->m_appFlow.reset();
         m_app->handleEvent(EVENT_START, 0, 0);
         m_flow.enter(0, 0);
     }

@@ -1,13 +1,10 @@
 // The loading screen: its animation, the current language's title images, the loading text on
 // its plate and the bar that fills as the load goes on.
 #include <algorithm>
-#include <cstring>
 
 #include "core/config/localised_text.h"
-#include "core/resources/resource_manager.h"
-#include "core/runtime/engine.h"
 #include "game/hud/hud_common.h"
-#include "game/saves/prefs.h"
+#include "game/hud/language_titles.h"
 #include "game/sprites/anim_player.h"
 #include "game/sprites/sprite_bank.h"
 #include "game/world/game_world.h"
@@ -24,20 +21,6 @@ constexpr std::uint32_t IMAGE_BAR_BACK = 501;
 constexpr std::uint32_t TEXT_LOADING = hud::text(0x3D0);
 constexpr std::uint32_t BACKGROUND = 0xFF42AEF7;
 
-// Each language's three title images, as the loading screen draws them: at y 34, 2 and 83.
-struct LanguageTitles {
-    const char* code;
-    std::array<std::uint32_t, 3> images;
-};
-constexpr std::array<LanguageTitles, 7> LANGUAGE_TITLES = {{
-    {"de", {513, 511, 512}},
-    {"en", {498, 496, 497}},
-    {"es", {516, 514, 515}},
-    {"fr", {519, 517, 518}},
-    {"it", {522, 520, 521}},
-    {"pt", {525, 523, 524}},
-    {"ptbr", {528, 526, 527}},
-}};
 constexpr std::array<std::int32_t, 3> TITLE_TOPS = {34, 2, 83};
 
 // The bar shows through a window this size; it is full once the load has passed its sixth step
@@ -46,27 +29,6 @@ constexpr std::int32_t BAR_WIDTH = 152;
 constexpr std::int32_t BAR_HEIGHT = 8;
 constexpr std::int32_t BAR_FIRST_STEP = 5;
 constexpr std::int32_t BAR_STEPS = 6;
-
-// The titles of the language the settings chose, by its code in the archive's list (codes are
-// padded with zeros to the longest); none for a code the table does not know.
-const LanguageTitles* currentLanguageTitles() {
-    const Prefs* prefs = getPrefs();
-    Engine* engine = Engine::current();
-    const ResourceManager* manager = engine != nullptr ? engine->m_resourceManager.get() : nullptr;
-    if (prefs == nullptr || manager == nullptr) return nullptr;
-    const auto language = static_cast<std::uint32_t>(prefs->languageIndex());
-    if (language >= manager->m_languageCount) return nullptr;
-    const std::size_t length = manager->m_codeLength;
-    const std::size_t start = std::size_t{language} * length;
-    if (start + length > manager->m_languageCodes.size()) return nullptr;
-    const auto* code = reinterpret_cast<const char*>(manager->m_languageCodes.data() + start);
-    const std::size_t codeLength = strnlen(code, length);
-    for (const LanguageTitles& titles : LANGUAGE_TITLES) {
-        if (std::strlen(titles.code) == codeLength && std::memcmp(titles.code, code, codeLength) == 0)
-            return &titles;
-    }
-    return nullptr;
-}
 
 }  // namespace
 

@@ -118,16 +118,11 @@ void GameWorld::releaseAll() {
     m_loading.keptPlayer.reset();
 }
 
-std::int32_t GameWorld::handleEvent(std::uint32_t code, std::int32_t a, std::int32_t b) {
-    const bool loading = m_state == WORLD_STATE_LOADING;
+std::int32_t GameWorld::handleEvent(std::uint32_t code, std::int32_t /*a*/, std::int32_t b) {
     switch (code) {
         case EVENT_KEY_UP:
-            if (loading) return 0;
-            if (a == GAME_KEY_SOFTKEY_LEFT && m_leftLabel != SOFTKEY_LABEL_NONE)
-                m_input.add(INPUT_BIT_ACTION);
-            if (a == GAME_KEY_SOFTKEY_RIGHT && m_rightLabel != SOFTKEY_LABEL_NONE) {
-                m_input.add(INPUT_BIT_SOFTKEY_RIGHT);
-            }
+            // The soft keys act once, on the press their binding posts; their release would pause
+            // a game the pause menu has just resumed.
             return 0;
         case EVENT_SCREEN_RESIZED:
             updateScreenSize();

@@ -417,6 +417,12 @@ public:
     // the dialogue). The pointer is released either way.
     bool pageDialogue();
     bool dialogueOpen() const { return m_boxes.dialogue.open; }
+    // The first line the open dialogue shows; the pause menu puts a reopened dialogue back there.
+    std::int32_t dialogueFirstLine() const { return m_boxes.dialogue.firstLine; }
+    void setDialogueFirstLine(std::int32_t line) { m_boxes.dialogue.firstLine = line; }
+    // A page on, whatever the input (the message-box prompt pages for the player); true once
+    // past the last page.
+    bool turnDialoguePage() { return m_boxes.dialogue.nextPage(); }
     void openMessageBox(std::int32_t box, std::int32_t style, std::int32_t textId, std::int32_t extraTextId);
     void showMessage(std::int32_t box, std::int32_t style, std::int32_t textId);
     // On the action or a tap: true when the current box shows its last page (it stays open until

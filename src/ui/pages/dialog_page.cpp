@@ -9,30 +9,12 @@
 #include "graphics/pixels/surface_resource.h"
 #include "graphics/text/font_registry.h"
 #include "ui/bindings.h"
+#include "ui/held_resources.h"
 #include "ui/widgets/widget_drawing.h"
 
 namespace {
 
 constexpr std::int32_t MENU_FONT = 0;
-
-ResourceManager* resourceManager() {
-    Engine* engine = Engine::current();
-    return engine != nullptr ? engine->m_resourceManager.get() : nullptr;
-}
-
-template <class R>
-typename R::Payload* acquirePayload(std::uint32_t id) {
-    ResourceManager* manager = resourceManager();
-    if (manager == nullptr || id == 0) return nullptr;
-    Resource* resource = nullptr;
-    manager->acquireById(id, resource);
-    return payloadOf<R>(resource);
-}
-
-void release(std::uint32_t id) {
-    ResourceManager* manager = resourceManager();
-    if (manager != nullptr && id != 0) manager->releaseById(id);
-}
 
 // Whether the edge of a frame lies in the bar's span, both ends included.
 bool within(std::int32_t edge, std::int32_t start, std::int32_t length) {
@@ -70,8 +52,8 @@ std::int32_t DialogPage::loadResources(std::int32_t a, std::int32_t b) {
 
 std::int32_t DialogPage::unloadResources(std::int32_t a, std::int32_t b) {
     const std::int32_t result = Screen::unloadResources(a, b);
-    release(m_titleTextId);
-    release(m_pictureId);
+    releaseHeld(m_titleTextId);
+    releaseHeld(m_pictureId);
     m_animation.reset();
     return result;
 }

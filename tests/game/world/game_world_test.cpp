@@ -193,15 +193,17 @@ TEST_F(GameWorldTest, FoldsEachActionIntoItsInputBitsUnderTheLabels) {
         EXPECT_EQ(world().inputFlags(), 0U) << "cleared by every update";
     }
 
-    // The soft keys' releases count too, under their labels; bits of one frame add up.
-    world().setSoftkeyLabels(kLeftLabel, SOFTKEY_LABEL_NONE);
+    // A soft key acts on the press its binding posts, never again on its release; bits of one
+    // frame add up.
+    world().setSoftkeyLabels(kLeftLabel, kRightLabel);
+    world().handleEvent(ACTION_SOFTKEY_LEFT, 0, 0);
     world().handleEvent(EVENT_KEY_UP, GAME_KEY_SOFTKEY_LEFT, 0);
     world().handleEvent(EVENT_KEY_UP, GAME_KEY_SOFTKEY_RIGHT, 0);
     world().handleEvent(ACTION_HOLD_LEFT, 0, 0);
     EXPECT_EQ(world().inputFlags(), INPUT_BIT_ACTION | INPUT_BIT_LEFT);
-    world().setSoftkeyLabels(SOFTKEY_LABEL_NONE, kRightLabel);
+    world().update(16);
     world().handleEvent(EVENT_KEY_UP, GAME_KEY_SOFTKEY_RIGHT, 0);
-    EXPECT_EQ(world().inputFlags(), INPUT_BIT_ACTION | INPUT_BIT_LEFT | INPUT_BIT_SOFTKEY_RIGHT);
+    EXPECT_EQ(world().inputFlags(), 0U) << "a release alone sets nothing";
 }
 
 TEST_F(GameWorldTest, NothingSetsAnInputBitWhileLoading) {
