@@ -7,7 +7,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "audio/sound_resource.h"
+#include "audio/sound_service.h"
 #include "game/world/game_world.h"
+#include "screens/pages/splash_page.h"
+#include "ui/held_resources.h"
 #include "ui/screen_fixture.h"
 
 namespace {
@@ -34,6 +38,25 @@ TEST_F(GamePageTest, OwnsTheWorldFromEnterToLeaveAndLendsItToTheApp) {
     EXPECT_EQ(m_app->getWorld(), page.world());
     m_flow.popPage();
     EXPECT_EQ(m_app->getWorld(), nullptr) << "cleared with the world";
+}
+
+TEST_F(GamePageTest, LeavingStopsEverySoundAndVibration) {
+    start();
+    SoundService* sound = getSoundService();
+    ASSERT_NE(sound, nullptr);
+    sound->setEffectsEnabled(true);
+    sound->setVibrationEnabled(true);
+    HeldPayload<SoundResource> loop;
+    loop.acquire(SOUND_SPLASH_LOGO);
+    ASSERT_NE(loop.payload, nullptr);
+    const std::int32_t effect = sound->playEffect(loop.payload, true, 0);
+    const std::int32_t vibration = sound->vibrate(60000, 0);
+    ASSERT_TRUE(sound->isEffectPlaying(effect));
+    ASSERT_TRUE(sound->isVibrating(vibration));
+    m_flow.popPage();
+    EXPECT_FALSE(sound->isEffectPlaying(effect));
+    EXPECT_FALSE(sound->isVibrating(vibration));
+    loop.release();
 }
 
 TEST_F(GamePageTest, EachWorldStateGivesItsResult) {

@@ -265,6 +265,28 @@ TEST_F(DialogPageTest, AListMenuLooksAsItShould) {
     ui_test::expectFrame(*frame(), rectOf(0, 0, 240, 320), "list_menu_page");
 }
 
+// The focused entry's two markers are one image drawn as it stands on either side of the text,
+// so they face the entry from both sides only if the picture reads the same mirrored: their
+// outlines (the only dark pixels) mirror each other about the screen's middle.
+TEST_F(DialogPageTest, AListMenusMarkersMirrorEachOther) {
+    ListMenuPage& page = push(menu(4, true));
+    press(GAME_KEY_DOWN);
+    page.paint();
+    const ui_test::RgbImage image = ui_test::capture(*frame(), rectOf(0, 0, 240, 320));
+    const auto dark = [&image](std::uint32_t x, std::uint32_t y) {
+        const std::uint8_t* p = &image.rgb[(y * image.width + x) * 3];
+        return p[0] < 64 && p[1] < 64 && p[2] < 64;
+    };
+    std::int32_t left = 0;
+    for (std::uint32_t y = 0; y < image.height; ++y) {
+        for (std::uint32_t x = 0; x < image.width / 2; ++x) {
+            if (dark(x, y)) ++left;
+            EXPECT_EQ(dark(x, y), dark(image.width - 1 - x, y)) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(left, 0) << "a marker is drawn";
+}
+
 TEST_F(DialogPageTest, ALongMessageScrollsWithItsBar) {
     auto owned = make<MessagePage>();
     owned->m_titleTextId = TEXT_TITLE;
