@@ -43,9 +43,10 @@ bool isMenuAction(std::uint32_t code) {
     }
 }
 
-// Rows of a list area: none without a pitch to divide by.
+// Rows of a list area: none without a pitch to divide by, and none where a missing panel leaves
+// the area no height.
 std::int32_t linesIn(std::int32_t height, std::int32_t pitch) {
-    return pitch > 0 ? height / pitch : 0;
+    return pitch > 0 && height > 0 ? height / pitch : 0;
 }
 
 void seekLastFrame(AnimPlayer* player) {
