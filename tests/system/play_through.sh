@@ -37,19 +37,31 @@ expect_like() {
     python3 -c "import sys; sys.exit(0 if $share < 0.1 else 1)" || fail "$1 is not $2 (changed $share)"
 }
 # One key, pressed and released; the pages fold the keys of one frame together, so each waits.
-# wait_change NAME OTHER dumps the window as NAME until it is no longer OTHER (the page moved on).
+# wait_change NAME OTHER dumps the window as NAME until it is no longer OTHER (another page covers
+# it), wait_like NAME OTHER until it is OTHER's page again; each waits up to about 15 s, so that a
+# slow machine does not fail the test.
 wait_change() {
     for _ in $(seq 50); do
-        pause=0.1 shot "$1"
+        pause=0.2 shot "$1"
         python3 -c "import sys; sys.exit(0 if $(differs "$1" "$2") > 0.2 else 1)" && return 0
     done
-    fail "the page of $2 stayed"
+    fail "$2 stayed: $1 still shows it"
 }
-# The dumps differ at all (a page over the same panel, say).
-expect_changed() {
-    local share
-    share=$(differs "$1" "$2")
-    python3 -c "import sys; sys.exit(0 if $share > 0.002 else 1)" || fail "$1 is still $2"
+wait_like() {
+    for _ in $(seq 50); do
+        pause=0.2 shot "$1"
+        python3 -c "import sys; sys.exit(0 if $(differs "$1" "$2") < 0.1 else 1)" && return 0
+    done
+    fail "$1 does not come back to $2"
+}
+# wait_differ NAME OTHER waits in the same way until the dumps differ at all (another page over
+# the same panel, say).
+wait_differ() {
+    for _ in $(seq 50); do
+        pause=0.2 shot "$1"
+        python3 -c "import sys; sys.exit(0 if $(differs "$1" "$2") > 0.002 else 1)" && return 0
+    done
+    fail "$1 is still $2"
 }
 key() { xdotool key --window "$window" "$1"; sleep 0.3; }
 
@@ -57,8 +69,8 @@ key() { xdotool key --window "$window" "$1"; sleep 0.3; }
 program_pid=$!
 wait_for_window Tessak "$work/err"
 xdotool windowfocus "$window" 2>/dev/null || true
-sleep 2
-shot sound_question
+pause=0 shot start
+wait_change sound_question start
 # The question's first entry is no.
 key Down
 shot sound_question_yes
@@ -67,40 +79,41 @@ wait_change splash sound_question_yes
 wait_change intro_card splash
 wait_change title intro_card
 # The title waits 3 s, plays its intro and then shows the main menu by itself.
-sleep 8
+sleep 10
 shot main_menu
 expect_covered main_menu intro_card
 # New game, the first entry without a saved game.
 key Return
-sleep 4
+wait_change game main_menu
+# The loading ends, and the area settles.
+sleep 3
 shot game
-expect_covered game main_menu
 
 xdotool keydown --window "$window" F2
 sleep 1.5
 xdotool keyup --window "$window" F2
-shot pause_long
-expect_covered pause_long game
+wait_change pause_long game
+# The release did not close it again.
+shot pause_long_later
+expect_like pause_long_later pause_long
 key F2
-shot game_after_short
-expect_like game_after_short game
+wait_like game_after_short game
+# Nor did this release open it again.
+shot game_after_short_later
+expect_covered pause_long game_after_short_later
 key F2
-shot pause_again
-expect_covered pause_again game
+wait_change pause_again game
 # Resume, the first entry.
 key Return
-shot resumed
-expect_like resumed game
+wait_like resumed game
 
 key F2
 key Down
 key Down
 key Return
-shot options
-expect_changed options pause_again
+wait_differ options pause_again
 key F2
-shot pause_after_options
-expect_changed pause_after_options options
+wait_differ pause_after_options options
 expect_like pause_after_options pause_again
 # Leave the game, the last entry; its question's yes is the second entry.
 key Down
@@ -108,15 +121,13 @@ key Down
 key Down
 shot leave_focused
 key Return
-shot leave_question
+wait_differ leave_question leave_focused
 key Down
 key Return
-sleep 3
-shot menu_again
-expect_covered menu_again game
+wait_change menu_again game
 # Back on the main menu asks to quit.
 key F2
-shot quit_question
+wait_differ quit_question menu_again
 key Down
 key Return
 wait_for_end 20
