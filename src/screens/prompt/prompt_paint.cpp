@@ -29,7 +29,7 @@ constexpr std::int32_t BLINK_PERIOD_MS = 1000;
 constexpr std::int32_t BLINK_SHOWN_MS = 500;
 // The focus arrows stand this far beside the row and this far above its middle; the mirrored
 // one is cut from the arrow image's first cell.
-constexpr std::int32_t FOCUS_ARPROMPT_ROW_GAP = 5;
+constexpr std::int32_t FOCUS_ARROW_GAP = 5;
 constexpr std::int32_t FOCUS_ARROW_LIFT = 5;
 constexpr std::int32_t FOCUS_ARROW_CELL_WIDTH = 32;
 constexpr std::int32_t FOCUS_ARROW_CELL_HEIGHT = 38;
@@ -172,11 +172,11 @@ void PromptScreen::drawRow(const String& text, std::int32_t y, bool focused) {
     if (!focused) return;
     const std::int32_t arrowY = y + lineHeight() / 2 - FOCUS_ARROW_LIFT;
     Image& arrow = m_art.focusArrow;
-    arrow.drawAnchored(m_painter, x - FOCUS_ARPROMPT_ROW_GAP, arrowY, ANCHOR_RIGHT | ANCHOR_VCENTER);
+    arrow.drawAnchored(m_painter, x - FOCUS_ARROW_GAP, arrowY, ANCHOR_RIGHT | ANCHOR_VCENTER);
     // The cell is cut no larger than the image holds.
     arrow.drawRegionAnchored(m_painter, 0, 0, std::min(FOCUS_ARROW_CELL_WIDTH, arrow.getWidth()),
                              std::min(FOCUS_ARROW_CELL_HEIGHT, arrow.getHeight()), TRANSFORM_MIRROR,
-                             x + width + FOCUS_ARPROMPT_ROW_GAP, arrowY, ANCHOR_VCENTER);
+                             x + width + FOCUS_ARROW_GAP, arrowY, ANCHOR_VCENTER);
 }
 
 void PromptScreen::drawList(std::int32_t centreY) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "audio/sound_effect_player.h"
-#include "audio/sound_service.h"
 #include "core/config/device_options.h"
 #include "core/runtime/event_codes.h"
 #include "game/sprites/anim_player.h"
@@ -295,12 +294,9 @@ void PromptScreen::setUp() {
             }
             break;
         case PROMPT_OPTIONS:
-        case PROMPT_GAME_SOUND: {
-            SoundService* sound = getSoundService();
-            m_list.focused =
-                sound != nullptr && sound->areEffectsEnabled() ? SOUND_ENTRY_ON : SOUND_ENTRY_OFF;
+        case PROMPT_GAME_SOUND:
+            m_list.focused = soundEntry();
             break;
-        }
         case PROMPT_MESSAGE_BOX:
             if (m_world != nullptr)
                 m_world->openDialogue(

@@ -359,6 +359,40 @@ TEST_F(PromptScreenTest, TheSoftKeyIconsStandAtTheOtherSideWhenReversed) {
     getPropertiesService()->m_table.clear();
 }
 
+// The soft-key zones are a cell and a half wide (the icons image is three 22 x 10 cells) and
+// as high as the icons, at the bottom corners; reversed, the icons swap sides but a tap on the
+// left still confirms, as the left soft key does.
+TEST_F(PromptScreenTest, ATapInASoftKeyZoneActsAsItsKey) {
+    struct Case {
+        bool reverse;
+        std::int32_t x;
+        std::int32_t y;
+        std::int32_t result;
+    };
+    const Case cases[] = {
+        {false, 0, 315, PAGE_RESULT_OK},     {false, 32, 310, PAGE_RESULT_OK},
+        {false, 33, 315, PAGE_RESULT_NONE},  {false, 0, 309, PAGE_RESULT_NONE},
+        {false, 239, 319, PAGE_RESULT_BACK}, {false, 207, 315, PAGE_RESULT_BACK},
+        {false, 206, 315, PAGE_RESULT_NONE}, {true, 0, 315, PAGE_RESULT_OK},
+        {true, 239, 315, PAGE_RESULT_BACK},
+    };
+    for (const Case& c : cases) {
+        getPropertiesService()->m_table.clear();
+        if (c.reverse) {
+            ASSERT_TRUE(getPropertiesService()->m_table.add(PROPERTY_SOFTKEY_REVERSE, "true"));
+        }
+        PromptScreen& page = pushPrompt(PROMPT_QUIT_QUESTION, YES_NO);
+        tap(c.x, c.y);
+        EXPECT_EQ(page.result(), c.result) << c.reverse << " " << c.x << "," << c.y;
+        m_flow.popPage();
+    }
+    getPropertiesService()->m_table.clear();
+    // Without a right icon the right zone is nothing, whichever side the icon is drawn.
+    PromptScreen& question = pushPrompt(PROMPT_SOUND_QUESTION, YES_NO);
+    tap(239, 315);
+    EXPECT_EQ(question.result(), PAGE_RESULT_NONE);
+}
+
 // Without a font there is no line height: the text pages show no line instead of dividing by it.
 class PromptWithoutFontTest : public ui_test::UiTest {};
 
