@@ -64,6 +64,8 @@ wait_differ() {
     fail "$1 is still $2"
 }
 key() { xdotool key --window "$window" "$1"; sleep 0.3; }
+# A long hold: the press acts, the release comes on the page it opened or uncovered.
+hold() { xdotool keydown --window "$window" "$1"; sleep 1.5; xdotool keyup --window "$window" "$1"; }
 
 "$work/tessak" 2>"$work/err" &
 program_pid=$!
@@ -89,16 +91,20 @@ wait_change game main_menu
 sleep 3
 shot game
 
-xdotool keydown --window "$window" F2
-sleep 1.5
-xdotool keyup --window "$window" F2
+hold F2
 wait_change pause_long game
 # The release did not close it again.
 shot pause_long_later
 expect_like pause_long_later pause_long
+hold F2
+wait_like game_after_long game
+# Nor did the release, on the game again, open it again.
+shot game_after_long_later
+expect_covered pause_long game_after_long_later
+key F2
+wait_change pause_short game
 key F2
 wait_like game_after_short game
-# Nor did this release open it again.
 shot game_after_short_later
 expect_covered pause_long game_after_short_later
 key F2

@@ -256,7 +256,7 @@ void GameFlow::onGamePageFinished(std::int32_t result) {
         case PAGE_RESULT_OK:
             requestTransition(GAME_PAGE_SCORE, TRANSITION_RESET);
             return;
-        case GAME_PAGE_RESULT_PAUSED:
+        case PAGE_RESULT_BACK:  // the world paused
             if (GameWorld* game = world(); game != nullptr && game->dialogueOpen()) {
                 m_dialogueTextId = game->boxes().dialogueTextId;
                 m_dialoguePosition = game->dialogueFirstLine();
@@ -264,13 +264,13 @@ void GameFlow::onGamePageFinished(std::int32_t result) {
             }
             requestTransition(GAME_PAGE_PAUSE, TRANSITION_PUSH);
             return;
-        case GAME_PAGE_RESULT_GAME_OVER:
+        case PAGE_RESULT_GAME_OVER:
             requestTransition(GAME_PAGE_RESTART_QUESTION, TRANSITION_PUSH);
             return;
-        case GAME_PAGE_RESULT_FINISHED:
+        case PAGE_RESULT_GAME_FINISHED:
             setResult(GAME_RESULT_LEFT);
             return;
-        case GAME_PAGE_RESULT_READY:
+        case PAGE_RESULT_AREA_READY:
             requestTransition(GAME_PAGE_PASS_THROUGH, TRANSITION_PUSH);
             return;
         default:

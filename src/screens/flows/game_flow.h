@@ -28,14 +28,6 @@ enum GamePageId : std::int32_t {
     GAME_PAGE_PASS_THROUGH = 23,
 };
 
-// The game page's results besides OK (the game was scored).
-enum GamePageResult : std::int32_t {
-    GAME_PAGE_RESULT_PAUSED = 2,
-    GAME_PAGE_RESULT_GAME_OVER = 3,
-    GAME_PAGE_RESULT_FINISHED = 4,
-    GAME_PAGE_RESULT_READY = 5,
-};
-
 inline constexpr std::size_t PAUSE_ENTRY_COUNT = 6;
 inline constexpr std::size_t SOUND_ENTRY_COUNT = 2;
 

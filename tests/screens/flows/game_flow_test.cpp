@@ -122,14 +122,14 @@ TEST_F(GameFlowTest, ResumeRestoresTheWorldsStateAndReopensItsDialogueWhereItWas
 
 TEST_F(GameFlowTest, NoToTheRestartAfterGameOverEndsTheGameAndYesStartsANewGamePage) {
     worldBecomes(WORLD_STATE_GAME_OVER);
-    const GameWorld* before = world();
     getSaveGame()->record().present = true;
     choose(TEXT_ENTRY_YES);
     EXPECT_EQ(m_flow->topId(), GAME_PAGE_GAME);
     EXPECT_EQ(m_flow->pageCount(), 1);
     EXPECT_TRUE(getSessionState()->m_continueSavedGame);
-    EXPECT_NE(world(), nullptr);
-    (void)before;
+    // A new world, not the one that was over.
+    ASSERT_NE(world(), nullptr);
+    EXPECT_NE(world()->state(), WORLD_STATE_GAME_OVER);
 
     worldBecomes(WORLD_STATE_GAME_OVER);
     choose(TEXT_ENTRY_NO);
