@@ -53,7 +53,13 @@ void Container::layout() {
 }
 
 void Container::draw() {
-    if (!isTransparent()) fillBackground(rectOf(0, 0, m_bounds.w, m_bounds.h), m_background);
+    if (!isTransparent()) {
+        // The children are laid out first, as their renders below would do anyway, so that the
+        // fill sees a child placed anew (after a screen change, say) as covering what it covers.
+        for (ListNode* node = m_children.head(); node != nullptr; node = node->next())
+            childOf(node)->layoutIfNeeded();
+        drawBackground();
+    }
     RenderContext* context = getRenderContext();
     if (context == nullptr) return;
     context->pushMatrix();
@@ -144,6 +150,10 @@ void forEachUncoveredRun(const Container& container, const LinkedList& children,
 }
 
 }  // namespace
+
+void Container::drawBackground() {
+    fillBackground(rectOf(0, 0, m_bounds.w, m_bounds.h), m_background);
+}
 
 void Container::fillBackground(const Rect16& area, std::uint32_t argb) const {
     countLayerDraw();

@@ -84,6 +84,9 @@ protected:
     // counted as one draw on the layer, and drawn only in the rows of the area that no child
     // covers, since the children draw after it and would paint over the rest.
     void fillBackground(const Rect16& area, std::uint32_t argb) const;
+    // The background under the children, drawn first when the container is not transparent:
+    // the whole of its own pixels.
+    virtual void drawBackground();
     // Whether the children cover every row of the area, so that nothing of the container's own
     // shows there.
     bool childrenCover(const Rect16& area) const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/runtime/event_codes.h"
+#include "graphics/draw/render_context.h"
+#include "graphics/draw/shapes.h"
 #include "graphics/text/font.h"
 #include "ui/paint_target.h"
 #include "ui/widgets/widget_drawing.h"
@@ -71,6 +73,12 @@ void OptionItem::layout() {
     m_preferredHeight = rowHeight;
 }
 
+bool OptionItem::labelCoversRows() const {
+    const Rect16& place = m_label.bounds();
+    return m_label.parent() == this && place.x <= 0 && place.x + place.w >= m_bounds.w &&
+           m_label.coversBounds();
+}
+
 bool OptionItem::labelCoversItem() const {
     const Rect16& place = m_label.bounds();
     return m_label.parent() == this && place.x <= 0 && place.y <= 0 && place.x + place.w >= m_bounds.w &&
@@ -89,10 +97,20 @@ void OptionItem::draw() {
     // The fill is counted either way; it is only drawn where the label will not paint over it.
     const bool fills = focused ? m_arrow == nullptr : !isTransparent();
     if (fills) {
+        const std::uint32_t colour = focused ? m_focusColour : m_background;
         if (labelCoversItem()) {
             countLayerDraw();
+        } else if (labelCoversRows()) {
+            // A row taller than its label (one sized by the arrow) is filled only above and
+            // below the label, which paints its own rows in the same colour.
+            const Rect16& place = m_label.bounds();
+            const std::int32_t top = std::clamp<std::int32_t>(place.y, 0, m_bounds.h);
+            const std::int32_t bottom = std::clamp<std::int32_t>(place.y + place.h, top, m_bounds.h);
+            countLayerDraw();
+            if (top > 0) drawShape(0, 0, m_bounds.w, top, colour, PRIM_RECTS);
+            if (bottom < m_bounds.h) drawShape(0, bottom, m_bounds.w, m_bounds.h, colour, PRIM_RECTS);
         } else {
-            fillOwnRect(*this, focused ? m_focusColour : m_background);
+            fillOwnRect(*this, colour);
         }
     }
 

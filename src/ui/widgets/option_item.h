@@ -40,6 +40,9 @@ private:
     // Whether the label, drawn over the item, certainly paints every pixel of it, so that the
     // item's own fill would only be painted over.
     bool labelCoversItem() const;
+    // Whether the label certainly paints every pixel of the rows it spans, across the item's
+    // whole width.
+    bool labelCoversRows() const;
 
     Label m_label;
     Surface* m_arrow = nullptr;

@@ -53,6 +53,10 @@ void ScrollBar::layout() {
     m_preferredHeight = m_horizontal ? m_thickness : WIDGET_NO_PREFERENCE;
 }
 
+bool ScrollBar::paintsWholeBounds() const {
+    return !isTransparent() && isOpaque(m_background);
+}
+
 void ScrollBar::draw() {
     if (!isTransparent()) fillShortRect(rectOf(0, 0, m_bounds.w, m_bounds.h), m_background);
     if (m_page <= 0 || m_range <= 0 || m_value < 0 || m_value > m_range) return;

@@ -19,6 +19,8 @@ public:
     void layout() override;
     // The background, then, for a valid value, the track and the thumb in the foreground colour.
     void draw() override;
+    // Its opaque background paints all of it.
+    bool paintsWholeBounds() const override;
 
     void setTrackColour(std::uint32_t colour);
     // value: the offset of the view (0..range); range: how far the view can move; page: the view's

@@ -1,5 +1,10 @@
 #include "ui/widgets/scroll_view.h"
 
+#include <algorithm>
+
+#include "graphics/draw/render_context.h"
+#include "graphics/draw/shapes.h"
+
 #include "ui/paint_target.h"
 #include "ui/widgets/scroll_bar.h"
 #include "ui/widgets/widget_drawing.h"
@@ -85,6 +90,23 @@ void ScrollView::layout() {
     settleFocusAfterLayout(false);
     m_preferredWidth = WIDGET_NO_PREFERENCE;
     m_preferredHeight = total;
+}
+
+void ScrollView::drawBackground() {
+    const Rect16* bar = m_overflow && m_scrollBar != nullptr && m_scrollBar->coversBounds()
+                            ? &m_scrollBar->bounds()
+                            : nullptr;
+    if (bar == nullptr || bar->x <= 0 || bar->x + bar->w < m_bounds.w) {
+        Container::drawBackground();
+        return;
+    }
+    // The children stand beside the bar, which is drawn after them and paints its own rows of
+    // the column; only the rows of the column above and below it are the view's to fill.
+    fillBackground(rectOf(0, 0, bar->x, m_bounds.h), m_background);
+    const std::int32_t top = std::clamp<std::int32_t>(bar->y, 0, m_bounds.h);
+    const std::int32_t bottom = std::clamp<std::int32_t>(bar->y + bar->h, top, m_bounds.h);
+    if (top > 0) drawShape(bar->x, 0, m_bounds.w, top, m_background, PRIM_RECTS);
+    if (bottom < m_bounds.h) drawShape(bar->x, bottom, m_bounds.w, m_bounds.h, m_background, PRIM_RECTS);
 }
 
 void ScrollView::draw() {

@@ -22,6 +22,8 @@ public:
     void layout() override;
     // The children, then the bar over them.
     void draw() override;
+    // Its own background, less the column of a shown scroll bar that paints all of itself.
+    void drawBackground() override;
 
     // Borrowed; the view makes itself the bar's parent but keeps it out of its child list.
     void setScrollBar(ScrollBar* bar);

@@ -12,6 +12,7 @@
 #include "ui/widgets/frame_panel.h"
 #include "ui/widgets/menu_list.h"
 #include "ui/widgets/option_item.h"
+#include "ui/widgets/scroll_bar.h"
 #include "ui/widgets/separator.h"
 
 namespace {
@@ -44,12 +45,18 @@ protected:
     // A frame of the widget over red, which shows wherever it leaves a pixel unpainted, drawn
     // once its layout has settled (a widget whose layout is pending never counts as covering).
     void paintOverRed(Widget& widget) {
+        paintOverRed(widget, [] {});
+    }
+    // The same, with beforeLast run just before the last frame.
+    template <class BeforeLast>
+    void paintOverRed(Widget& widget, BeforeLast&& beforeLast) {
         renderFrame(widget);
         Separator backdrop;
         backdrop.setColors(kRed, kWhite, kWhite);
         backdrop.setBounds(rect(0, 0, 240, 160));
         renderFrame(backdrop);
         m_layer.m_count = 0;
+        beforeLast();
         renderFrame(widget);
     }
     void TearDown() override {
@@ -150,6 +157,40 @@ TEST_F(CoverageTest, AScrolledListLeavesUnfilledOnlyWhatItsItemsCoverWhereTheyAr
     EXPECT_EQ(m_layer.m_count, 1 + 5);
 }
 
+TEST_F(CoverageTest, AnOverflowingListWithItsBarLeavesNoPixelUnpaintedAfterItsItemsArePlacedAnew) {
+    MenuList list;
+    list.setColors(kBlue, kWhite, kWhite);
+    list.setBounds(rect(0, 0, 100, 100));
+    ScrollBar bar;
+    bar.setColors(kWhite, kOrange, kWhite);
+    list.setScrollBar(&bar);
+    Separator items[5];
+    for (Separator& item : items) {
+        item.setColors(kGreen, kWhite, kWhite);
+        item.setHeight(30);
+        list.addItem(&item);
+    }
+    list.layoutIfNeeded();
+    const std::int32_t barX = 100 - bar.getThickness();
+    ASSERT_TRUE(bar.isVisible());
+    ASSERT_EQ(items[0].bounds().w, barX) << "the items stand beside the bar";
+
+    // As after a screen change, the items lay out again when the list draws: they cover their
+    // rows all the same, and the bar its column.
+    paintOverRed(list, [&] {
+        for (Separator& item : items) item.invalidateLayout();
+        list.invalidate();
+    });
+    for (std::int32_t y = 0; y < 102; ++y) {
+        for (std::int32_t x = 0; x < 100; ++x) {
+            const bool inside = y < 100;
+            ASSERT_EQ(pixel(x, y) == rgb565(kRed), !inside) << "at (" << x << ", " << y << ")";
+        }
+    }
+    expectColumn(barX / 2, {{0, 100, kGreen}});
+    EXPECT_EQ(pixel(barX, 50), rgb565(kWhite)) << "the bar's own background";
+}
+
 TEST_F(CoverageTest, AnOptionItemIsFilledWhereItsLabelDoesNotReach) {
     BitmapFont* menuFont = font();
     ASSERT_NE(menuFont, nullptr);
@@ -168,10 +209,12 @@ TEST_F(CoverageTest, AnOptionItemIsFilledWhereItsLabelDoesNotReach) {
     tall.setBounds(rect(0, 0, 240, arrowHeight));
     paintOverRed(tall);
     const std::int32_t labelTop = arrowHeight / 2 - line / 2;
-    // Right of the text, which starts at the left.
-    expectColumn(
-        239,
-        {{0, labelTop, kBlue}, {labelTop + line, arrowHeight, kBlue}, {arrowHeight, arrowHeight + 2, kRed}});
+    // Right of the text, which starts at the left: the item fills above and below the label,
+    // the label its own rows, and nothing is left red.
+    expectColumn(239, {{0, labelTop, kBlue},
+                       {labelTop, labelTop + line, kBlue},
+                       {labelTop + line, arrowHeight, kBlue},
+                       {arrowHeight, arrowHeight + 2, kRed}});
     EXPECT_EQ(m_layer.m_count, 2) << "the item's fill and the label's";
 
     // In focus without arrows the item and its label fill in the focus colour.
