@@ -7,15 +7,13 @@
 #include <cstdint>
 #include <string>
 
-#include "core/runtime/event_codes.h"
 #include "game/actors/actor.h"
 #include "game/actors/boss/boss_state.h"
 #include "game/scripts/script_runner.h"
-#include "game/world/world_app_fixture.h"
+#include "game/scripts/scripted_world_fixture.h"
 
 namespace {
 
-constexpr std::int32_t kFrameMs = 60;
 constexpr std::int32_t kStaffFound = 5;
 constexpr std::int32_t kGateWakes = 4;
 constexpr std::int32_t kArrival = 1;
@@ -30,15 +28,8 @@ constexpr std::uint32_t kVillageTune = 532;
 constexpr std::uint32_t kHomecomingTune = 536;
 constexpr std::uint32_t kArchiveIdBits = 0x7FFF;
 
-class StoryScriptsTest : public world_test::WorldAppTest {
+class StoryScriptsTest : public world_test::ScriptedWorldTest {
 protected:
-    void frame() { m_world->update(kFrameMs); }
-    void press() { m_world->handleEvent(ACTION_SELECT, 0, 0); }
-    template <typename Condition>
-    bool framesUntil(Condition condition, int limit = 200) {
-        for (int k = 0; k < limit && !condition(); ++k) frame();
-        return condition();
-    }
     // Loads the area as a script's area change does and lets it play.
     void enter(std::int32_t tileset, std::int32_t area, std::int32_t x, std::int32_t y) {
         m_world->changeArea(tileset, area, x, y, x, y);
@@ -57,10 +48,7 @@ protected:
         while (framesUntil([&] { return m_world->dialogueOpen(); }, 3) && dialogues < 10) {
             ++dialogues;
             EXPECT_EQ(dialogueText().find(u'%'), std::u16string::npos) << "the control name is filled in";
-            for (int pages = 0; m_world->dialogueOpen() && pages < 10; ++pages) {
-                press();
-                frame();
-            }
+            pageThroughDialogue();
         }
         return dialogues;
     }

@@ -3,29 +3,26 @@
 // images (on the title and the loading screen) and keeps the choice in the settings.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "core/base/string.h"
 #include "core/config/localised_text.h"
 #include "core/resources/resource_id.h"
-#include "core/runtime/event_codes.h"
 #include "game/hud/language_titles.h"
 #include "game/saves/prefs.h"
+#include "graphics/display/graphics_service.h"
 #include "graphics/pixels/surface.h"
+#include "screens/flows/flow_fixture.h"
 #include "screens/flows/flow_pages.h"
 #include "screens/flows/languages.h"
 #include "screens/flows/menu_flow.h"
 #include "screens/prompt/prompt_screen.h"
-#include "ui/pages/dialog_page.h"
 #include "ui/ui_fixture.h"
 
 namespace {
 
-constexpr std::int32_t kFrameMs = 60;
 constexpr std::int32_t kGerman = 1;
 // The first title line: the English one 148 pixels wide, the German 160, both centred at the
 // top (y 2) of the 240-pixel view; column 1 of row 1 of the German line is the light of its D.
@@ -42,36 +39,19 @@ std::u16string textOf(std::uint32_t id) {
                                    : std::u16string();
 }
 
-class LanguageChoiceTest : public ui_test::UiAppTest {
+class LanguageChoiceTest : public FlowTest {
 protected:
+    // The program's own archive, and the menu flow as the app flow runs it once the start-up is
+    // over.
     void SetUp() override {
-        UiAppTest::SetUp();
-        // The menu flow alone, as the app flow runs it once the start-up is over.
-        m_app->m_appFlow.reset();
-        m_app->handleEvent(EVENT_START, 0, 0);
-        m_flow = std::make_unique<MenuFlow>();
-        m_flow->enter(0, 0);
-        m_flow->update(kFrameMs);
-    }
-    void TearDown() override {
-        m_flow->leave(0, 0);
-        m_flow.reset();
-        UiAppTest::TearDown();
+        const pack::Bytes archive = ui_test::packedArchive();
+        ASSERT_FALSE(archive.empty());
+        m_platform.files.putFile(u"tessak.big", archive);
+        ASSERT_TRUE(m_game->init());
+        m_initialised = true;
+        enterFlow<MenuFlow>();
     }
 
-    PromptScreen* prompt() const { return dynamic_cast<PromptScreen*>(m_flow->topPage()); }
-    // Focuses the main menu's entry with the text id and selects it.
-    void choose(std::uint32_t textId) {
-        PromptScreen* page = prompt();
-        ASSERT_NE(page, nullptr);
-        const auto& ids = page->list().ids;
-        const auto at = std::find(ids.begin(), ids.end(), textId);
-        ASSERT_NE(at, ids.end()) << std::hex << textId;
-        page->setFocusedEntry(static_cast<std::int32_t>(at - ids.begin()));
-        page->setResult(PAGE_RESULT_OK);
-        m_flow->onPageFinished(m_flow->topId(), page);
-        m_flow->update(kFrameMs);
-    }
     // The shown text of the main menu's entry with the text id.
     std::u16string entryText(std::uint32_t textId) const {
         const PromptScreen* page = prompt();
@@ -86,11 +66,9 @@ protected:
     }
     std::uint16_t paintedPixel(std::int32_t x, std::int32_t y) {
         m_flow->paint();
-        const SurfaceLock lock(*frame());
+        const SurfaceLock lock(*getGraphicsService()->getCurrentSurface());
         return reinterpret_cast<const std::uint16_t*>(lock.pixels() + y * lock.pitch())[x];
     }
-
-    std::unique_ptr<MenuFlow> m_flow;
 };
 
 TEST_F(LanguageChoiceTest, ChoosingGermanSwitchesTheTextsAndTitlesAndIsKept) {
@@ -103,13 +81,7 @@ TEST_F(LanguageChoiceTest, ChoosingGermanSwitchesTheTextsAndTitlesAndIsKept) {
     std::array<const char16_t*, 2> names{};
     ASSERT_EQ(collectLanguageNames(names), 2);
     EXPECT_EQ(std::u16string(names[kGerman]), u"Deutsch");
-    auto* list = dynamic_cast<ListMenuPage*>(m_flow->topPage());
-    ASSERT_NE(list, nullptr);
-    const Control* german = list->entryList().findChildById(static_cast<std::uint32_t>(kGerman));
-    ASSERT_NE(german, nullptr);
-    list->handleEvent(EVENT_UI_SELECT, 0, german->handle());
-    m_flow->onPageFinished(m_flow->topId(), list);
-    m_flow->update(kFrameMs);
+    chooseListEntry(kGerman);
 
     // Back on the main menu, in German, under the German title; the loading screen takes the same.
     ASSERT_EQ(m_flow->topId(), MENU_PAGE_MAIN);
