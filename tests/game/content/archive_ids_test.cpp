@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "app/game_app.h"
@@ -15,10 +17,12 @@
 #include "core/resources/archive.h"
 #include "core/resources/data_blob.h"
 #include "core/resources/resource_manager.h"
+#include "core/resources/typed_resources.h"
 #include "game/sprites/sprite_bank.h"
 #include "game/world/area_data.h"
 #include "game/world/world_app_fixture.h"
 #include "graphics/draw/image.h"
+#include "graphics/raster/span_program.h"
 
 namespace {
 
@@ -27,6 +31,12 @@ constexpr std::uint32_t kFirstFixedImage = 472;
 constexpr std::uint32_t kLastFixedImage = 513;
 constexpr std::uint32_t kOptionalImage = 489;
 constexpr std::uint32_t kFontMetrics[] = {0x3B2, 0x401};
+// The sprite-bank index, the archive's index and the fallback properties.
+constexpr std::uint32_t kSpriteBankIndex = 877;
+constexpr std::uint32_t kOtherTables[] = {878, 900};
+// The span-program sets (plain, colour-keyed, keyed with constant alpha) and their two records each.
+constexpr std::uint32_t kSpanSets[] = {0x398, 0x3F6, 0x3D5};
+constexpr std::uint32_t kSpanRecords[] = {0x3F5, 0x3AA, 0x3EE, 0x3CB, 0x3DA, 0x386};
 constexpr std::uint32_t kFirstSound = 529;
 constexpr std::uint32_t kLastSound = 536;
 // Areas 0, 1 and 5: their maps at 537 + n, their scripts at 848 + n.
@@ -117,6 +127,11 @@ TEST_F(ArchiveIdsTest, TheFixedImagesFontsSoundsAreasAndTileSetsAreThere) {
         EXPECT_EQ(soundTypes.count(typeOf(id)), 1u) << "sound " << id;
         EXPECT_TRUE(acquires(id)) << "sound " << id;
     }
+    EXPECT_EQ(typeOf(kSpriteBankIndex), RES_TYPE_U32_TABLE);
+    for (const std::uint32_t id : kOtherTables) EXPECT_GE(findResourceArchive()->indexOf(id), 0) << id;
+    for (const std::uint32_t id : kSpanSets) EXPECT_EQ(typeOf(id), TYPE_SPAN_PROGRAM_SET) << std::hex << id;
+    for (const std::uint32_t id : kSpanRecords)
+        EXPECT_EQ(typeOf(id), RES_TYPE_SPAN_PROGRAM) << std::hex << id;
     for (const std::uint32_t area : kAreas) {
         EXPECT_EQ(typeOf(kFirstMap + area), TYPE_DATA_BLOB) << "map of area " << area;
         EXPECT_EQ(typeOf(kFirstScripts + area), TYPE_DATA_BLOB) << "scripts of area " << area;
@@ -142,15 +157,34 @@ TEST_F(ArchiveIdsTest, TheSpriteGroupsHoldTheAnimationsPlayedByNumber) {
     }
 }
 
-TEST_F(ArchiveIdsTest, EveryFixedTextIsThereInEveryLanguage) {
+// The format arguments of a text (%d, %0s-%6s), sorted: a translation may reorder them.
+std::multiset<std::u16string> arguments(const String& text) {
+    std::multiset<std::u16string> found;
+    for (std::int32_t i = 0; i + 1 < text.length(); ++i) {
+        if (text.chars()[i] != u'%') continue;
+        std::int32_t end = i + 1;
+        while (end < text.length() && text.chars()[end] >= u'0' && text.chars()[end] <= u'9') ++end;
+        if (end < text.length()) found.emplace(text.chars() + i, static_cast<std::size_t>(end + 1 - i));
+        i = end;
+    }
+    return found;
+}
+
+TEST_F(ArchiveIdsTest, EveryFixedTextIsThereInEveryLanguageWithTheSameArguments) {
     const std::uint32_t languages = manager().m_languageCount;
     ASSERT_GE(languages, 2u) << "English and German";
+    std::map<std::uint32_t, std::multiset<std::u16string>> firstLanguage;
     for (std::uint32_t language = 0; language < languages; ++language) {
         manager().setLanguage(static_cast<std::int32_t>(language));
         for (const std::uint32_t number : textNumbers()) {
             String text;
             loadText(text, TEXT_ID_BASE + number);
             EXPECT_GT(text.length(), 0) << "language " << language << ", text 0x" << std::hex << number;
+            if (language == 0)
+                firstLanguage[number] = arguments(text);
+            else
+                EXPECT_EQ(arguments(text), firstLanguage[number])
+                    << "language " << language << ", text 0x" << std::hex << number;
         }
     }
     manager().setLanguage(0);

@@ -1,9 +1,9 @@
 // The village's own scripts, from the packed archive, run through the world with fixed frames: the
 // autostart loads area 0 on tile set 0 with the view on Mira, and the well scene its trigger starts
 // shows Mira's line, pans to the elder's house for the elder's, comes back to her for his word on
-// the basin, sets the next objective and leaves the elder's call in message box 0; the gate in the wall waits
-// to be opened once she comes up to it. Oren's challenges end with Mira back before him and his word on how
-// it went.
+// the basin, sets the next objective and leaves the elder's call in message box 0; the gate in the
+// wall waits to be opened once she comes up to it. Oren's challenges end with Mira back before him
+// and his word on how it went.
 #include <gtest/gtest.h>
 
 #include <array>
