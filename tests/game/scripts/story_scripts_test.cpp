@@ -52,6 +52,10 @@ protected:
         }
         return dialogues;
     }
+    bool playerHeld() {
+        const Actor* player = m_world->player();
+        return player == nullptr || player->isHeld();
+    }
     const ScriptState& script(std::int32_t id) const {
         const ScriptRunner& scripts = m_world->scripts();
         return scripts.states[static_cast<std::size_t>(scripts.findById(id))];
@@ -66,6 +70,7 @@ TEST_F(StoryScriptsTest, TheWardensFallFreesTheSpringAndTheVillageWelcomesMiraHo
     // The staff tells how to strike and to change weapons; the gate has no welcome yet.
     m_world->triggerScript(kStaffFound);
     EXPECT_EQ(readDialogues(), 2);
+    EXPECT_FALSE(playerHeld()) << "the staff's lines let Mira go";
     m_world->triggerScript(kGateWakes);
     EXPECT_EQ(readDialogues(), 0);
 
@@ -73,6 +78,7 @@ TEST_F(StoryScriptsTest, TheWardensFallFreesTheSpringAndTheVillageWelcomesMiraHo
     m_world->triggerScript(kArrival);
     EXPECT_EQ(m_world->scripts().objectiveText, kWardenObjective);
     EXPECT_EQ(readDialogues(), 2);
+    EXPECT_FALSE(playerHeld()) << "Mira is free to face the Warden";
     // Once the arrival's round is over, the fall is watched for.
     ASSERT_TRUE(framesUntil([&] { return script(kWardenFalls).active; }));
     EXPECT_EQ(m_world->scripts().varA, 0);
@@ -86,6 +92,7 @@ TEST_F(StoryScriptsTest, TheWardensFallFreesTheSpringAndTheVillageWelcomesMiraHo
     EXPECT_EQ(m_app->loopSoundId() & kArchiveIdBits, kHomecomingTune);
     m_world->triggerScript(kGateWakes);
     EXPECT_EQ(readDialogues(), 1) << "the elder's welcome";
+    EXPECT_FALSE(playerHeld());
 }
 
 }  // namespace
