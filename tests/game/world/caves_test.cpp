@@ -73,7 +73,7 @@ protected:
     // and the step-in scene plays out.
     void enterCaves() {
         ASSERT_TRUE(loaded());
-        m_world->changeArea(kCavesTileset, kCaves, kInX, kInY, kInX, 480);
+        m_world->changeArea(kCavesTileset, kCaves, kInX, kInY, -1, -1);
         ASSERT_TRUE(loaded());
         ASSERT_TRUE(framesUntil([&] { return m_world->dialogueOpen(); }, 40)) << "the step-in scene";
         pageThrough();
@@ -102,7 +102,7 @@ protected:
 
 TEST_F(CavesTest, TheOrchardsNorthPathLeadsInAndTheDaylitPassageLeadsBack) {
     ASSERT_TRUE(loaded());
-    m_world->changeArea(0, kOrchard, 240, 60, 240, 160);
+    m_world->changeArea(0, kOrchard, 240, 60, -1, -1);
     ASSERT_TRUE(loaded());
     ASSERT_TRUE(framesUntil([&] { return m_world->state() == WORLD_STATE_LOADING; }, 40, {ACTION_HOLD_UP}));
     ASSERT_TRUE(loaded());
@@ -222,9 +222,9 @@ TEST_F(CavesTest, TheSlingThrowsTheLeverAndTheCartsSceneIsRememberedOnTheNextVis
     EXPECT_FALSE(m_world->messageBoxOpen(0));
 
     // Out to the orchard and back: the lever down, the cart wrecked, the gap clear.
-    m_world->changeArea(0, kOrchard, 240, 24, 240, 160);
+    m_world->changeArea(0, kOrchard, 240, 24, -1, -1);
     ASSERT_TRUE(loaded());
-    m_world->changeArea(kCavesTileset, kCaves, 432, 200, 432, 200);
+    m_world->changeArea(kCavesTileset, kCaves, 432, 200, -1, -1);
     ASSERT_TRUE(loaded());
     frame();
     EXPECT_EQ(actor(kCart).animation()->animation(), kCartWrecked);
