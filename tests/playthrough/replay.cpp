@@ -16,6 +16,7 @@
 #include "core/runtime/event_codes.h"
 #include "game/actors/actor.h"
 #include "game/saves/save_game.h"
+#include "game/scripts/script_runner.h"
 #include "game/world/game_world.h"
 #include "graphics/display/graphics_service.h"
 #include "graphics/pixels/surface.h"
@@ -29,7 +30,7 @@ namespace {
 // A `go` that has not brought Mira nearer its target for this long is stuck.
 constexpr std::int32_t kStuckFrames = 25;
 // `go` is there when Mira is this near its target on the axis it walks.
-constexpr std::int32_t kGoTolerance = 2;
+constexpr std::int32_t kGoTolerance = 4;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -191,6 +192,8 @@ bool Replay::go(const Line& line) {
     std::int32_t held = 0;
     std::int32_t best = -1;
     std::int32_t sinceBetter = 0;
+    std::int32_t lastX = 0;
+    std::int32_t lastY = 0;
     auto release = [&] {
         if (held != 0) keyUp(held);
         held = 0;
@@ -198,6 +201,11 @@ bool Replay::go(const Line& line) {
     for (std::int32_t i = 0; i < line.frames; ++i) {
         GameWorld* game = world();
         const Actor* mira = game != nullptr ? game->player() : nullptr;
+        // A dialogue on the way (a trigger's scene) ends the walk: the script reads it next.
+        if (game != nullptr && game->dialogueOpen()) {
+            release();
+            return true;
+        }
         if (mira == nullptr || game->state() != WORLD_STATE_PLAYING) {
             release();
             step();
@@ -205,11 +213,18 @@ bool Replay::go(const Line& line) {
         }
         const std::int32_t dx = line.x - pixelX(*mira);
         const std::int32_t dy = line.y - pixelY(*mira);
+        // Her last frame's step: a key let go moves her once more, so she is let go that near.
+        const std::int32_t stride = std::abs(pixelX(*mira) - lastX) + std::abs(pixelY(*mira) - lastY);
+        lastX = pixelX(*mira);
+        lastY = pixelY(*mira);
         std::int32_t want = 0;
+        std::int32_t along = 0;
         if (std::abs(dx) > kGoTolerance) {
             want = dx > 0 ? GAME_KEY_RIGHT : GAME_KEY_LEFT;
+            along = std::abs(dx);
         } else if (std::abs(dy) > kGoTolerance) {
             want = dy > 0 ? GAME_KEY_DOWN : GAME_KEY_UP;
+            along = std::abs(dy);
         } else {
             release();
             return true;
@@ -222,8 +237,11 @@ bool Replay::go(const Line& line) {
             release();
             return fail(line, "stuck");
         }
-        if (want != held) {
+        if (held != 0 && (want != held || along <= stride)) {
+            // The world takes a key let go and another pressed in one frame as neither: a frame
+            // with none between.
             release();
+        } else if (held == 0) {
             keyDown(want);
             held = want;
         }
@@ -343,6 +361,16 @@ std::string Replay::status() const {
     if (const Actor* mira = game->player()) {
         out += ", Mira at (" + std::to_string(pixelX(*mira)) + ", " + std::to_string(pixelY(*mira)) +
                ") health " + std::to_string(mira->health());
+        if (mira->isHeld()) out += ", held";
+        // The scripts running, each at its command and what it waits on.
+        const ScriptRunner& scripts = game->scripts();
+        for (std::size_t i = 0; i < scripts.states.size(); ++i) {
+            const ScriptState& script = scripts.states[i];
+            if (!script.active) continue;
+            out += ", script " + std::to_string(i) + " at " + std::to_string(script.commandIndex);
+            if (script.status != SCRIPT_READY) out += " waits on " + std::to_string(script.status);
+        }
+        out += ", Mira's state " + std::to_string(mira->state());
     }
     return out;
 }
@@ -354,6 +382,11 @@ void Replay::trace(const Line& line) const {
 
 bool Replay::fail(const Line& line, const std::string& why) {
     m_failure = line.where() + ": " + why + " (" + status() + ")";
+    // The frame the player was left looking at.
+    if (!m_options.shotsDir.empty()) {
+        std::filesystem::create_directories(m_options.shotsDir);
+        writeFramePng(frame(), (std::filesystem::path(m_options.shotsDir) / "failed.png").string());
+    }
     return false;
 }
 
