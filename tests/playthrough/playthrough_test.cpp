@@ -80,7 +80,7 @@ TEST(Playthrough, WholeGame) {
     ASSERT_TRUE(replay.start()) << replay.failure();
     ASSERT_TRUE(replay.play(readScript(kDir + "/playthrough.keys"))) << replay.failure();
 
-    EXPECT_EQ(firstEntries(replay.areasEntered()), (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(firstEntries(replay.areasEntered()), (std::vector<std::int32_t>{0, 1}));
     EXPECT_EQ(replay.runs(), 2) << "the saved game was not continued in a second run";
     EXPECT_EQ(replay.savesWritten(), (std::vector<std::int32_t>{0}));
 
