@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <utility>
 
 #include "core/runtime/event_codes.h"
 #include "game/actors/actor.h"
 #include "game/actors/fixed_point.h"
+#include "game/actors/player_state.h"
 #include "game/actors/props/prop_states.h"
 #include "game/world/world_app_fixture.h"
 
@@ -30,7 +30,6 @@ constexpr std::int32_t kLampWest = 601;
 constexpr std::int32_t kLampEast = 602;
 constexpr std::int32_t kGrate = 610;
 constexpr std::int32_t kSealedDoor = 611;
-constexpr std::int32_t kWestStoneZone = 641;
 constexpr std::int32_t kDraught = 644;
 constexpr std::int32_t kBow = 2;
 constexpr std::int32_t kCharm = 3;
@@ -137,13 +136,17 @@ TEST_F(GalleryTest, TheBowLightsTheLampsThatRaiseTheGrateAndTheCharmIsFilledAtTh
     tap(ACTION_KEY0);
     tap(ACTION_KEY0);
     ASSERT_EQ(weapon(), kBow);
-    for (const auto& [lamp, y] : {std::pair{kLampWest, 280}, std::pair{kLampEast, 384}}) {
-        standAt(200, y + 48, FACING_UP);
+    struct Lamp {
+        std::int32_t id;
+        std::int32_t y;
+    };
+    for (const Lamp lamp : {Lamp{kLampWest, 280}, Lamp{kLampEast, 384}}) {
+        standAt(200, lamp.y + 48, FACING_UP);
+        Actor& toggle = actor(lamp.id);
         ASSERT_TRUE(holdUntil(
-            ACTION_FIRE, [&] { return actor(lamp).state() != propState(ToggleState::Off); }, 20))
-            << lamp;
-        ASSERT_TRUE(framesUntil([&] { return actor(lamp).state() == propState(ToggleState::On); }, 20))
-            << lamp;
+            ACTION_FIRE, [&] { return toggle.state() != propState(ToggleState::Off); }, 20))
+            << lamp.id;
+        ASSERT_TRUE(framesUntil([&] { return toggle.state() == propState(ToggleState::On); }, 20)) << lamp.id;
     }
     ASSERT_TRUE(framesUntil([&] { return !actor(kGrate).isEnabled(); }, 5));
     EXPECT_TRUE(m_world->messageBoxOpen(0));
@@ -153,7 +156,9 @@ TEST_F(GalleryTest, TheBowLightsTheLampsThatRaiseTheGrateAndTheCharmIsFilledAtTh
     standAt(152, 140, FACING_UP);
     pageThrough();
     EXPECT_FALSE(owns(kCharm));
-    EXPECT_NE(actor(kDraught).isEnabled(), false) << "the draught over the west bank wakes";
+    ASSERT_TRUE(actor(kDraught).isEnabled()) << "the draught over the west bank wakes";
+    standAt(160, 100, FACING_UP);
+    EXPECT_EQ(m_world->zoneValues()[0], fixed_point::fromPixels(1)) << "and gives the world its values";
     standAt(88, 144, FACING_UP);
     tap(ACTION_SELECT);
     ASSERT_TRUE(framesUntil([&] { return m_world->dialogueOpen(); }, 40)) << "the basin's word";
@@ -189,10 +194,9 @@ TEST_F(GalleryTest, TheShrineTakesTheRuneOnceTheFounderHasToldHerAndTheStonesCar
     EXPECT_EQ(fixed_point::wholePixels(mira().y()), 104) << "locked on the stone";
     ASSERT_TRUE(holdUntil(
         ACTION_HOLD_LEFT, [&] { return fixed_point::wholePixels(mira().x()) == 160; }, 5));
-    ASSERT_TRUE(framesUntil([&] { return mira().state() == 0; }, 40));
-    EXPECT_FALSE(mira().player().movementLock);
+    ASSERT_TRUE(framesUntil([&] { return mira().state() == playerStateValue(PlayerState::Standing); }, 40));
+    EXPECT_FALSE(mira().player().movementLock) << "the bank she lands on is off the west stone";
     EXPECT_EQ(fixed_point::wholePixels(mira().y()), 104);
-    EXPECT_TRUE(actor(kWestStoneZone).isEnabled());
 }
 
 TEST_F(GalleryTest, TheStairLeadsToTheTowersTop) {
