@@ -102,7 +102,10 @@ TEST(Playthrough, TowerTop) {
     options.startArea = 5;
     Replay replay(options);
     playFromArea(5, kDir + "/segments/05_tower_top.keys", replay);
-    EXPECT_FALSE(replay.statesReached().empty());
+    // The fight to its end, the ending's text and the game over.
+    const std::vector<std::int32_t>& states = replay.statesReached();
+    const std::vector<std::int32_t> ending{WORLD_STATE_PLAYING, WORLD_STATE_TICKER, WORLD_STATE_FINISHED};
+    EXPECT_NE(std::search(states.begin(), states.end(), ending.begin(), ending.end()), states.end());
 }
 
 // An area's segment on its own, for its author: PLAYTHROUGH_AREA and PLAYTHROUGH_SEGMENT.
