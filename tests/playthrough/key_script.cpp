@@ -112,8 +112,8 @@ bool keysOf(const std::string& word, std::vector<std::int32_t>& out) {
 bool conditionOf(const std::vector<std::string>& words, std::size_t at, Line& line) {
     if (at >= words.size()) return false;
     const std::string& kind = words[at];
-    if (kind == "dialogue") {
-        line.condition = Condition::Dialogue;
+    if (kind == "dialogue" || kind == "idle") {
+        line.condition = kind == "idle" ? Condition::Idle : Condition::Dialogue;
         return at + 1 == words.size();
     }
     if (at + 2 != words.size()) return false;

@@ -18,6 +18,7 @@ enum class Condition : std::uint8_t {
     Area,      // the area has been entered: loaded and playing (value: the area)
     State,     // the world is in a state (value: a WorldState)
     Dialogue,  // the dialogue box is open
+    Idle,      // no event script is running
     Page,      // the app flow shows a page (value: an AppPage)
     Save,      // the saved game was written since the last check and names an area (value)
 };

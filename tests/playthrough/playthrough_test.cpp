@@ -80,7 +80,7 @@ TEST(Playthrough, WholeGame) {
     ASSERT_TRUE(replay.start()) << replay.failure();
     ASSERT_TRUE(replay.play(readScript(kDir + "/playthrough.keys"))) << replay.failure();
 
-    EXPECT_EQ(firstEntries(replay.areasEntered()), (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(firstEntries(replay.areasEntered()), (std::vector<std::int32_t>{0, 1}));
     EXPECT_EQ(replay.runs(), 2) << "the saved game was not continued in a second run";
     EXPECT_EQ(replay.savesWritten(), (std::vector<std::int32_t>{0}));
 
@@ -102,7 +102,10 @@ TEST(Playthrough, TowerTop) {
     options.startArea = 5;
     Replay replay(options);
     playFromArea(5, kDir + "/segments/05_tower_top.keys", replay);
-    EXPECT_FALSE(replay.statesReached().empty());
+    // The fight to its end, the ending's text and the game over.
+    const std::vector<std::int32_t>& states = replay.statesReached();
+    const std::vector<std::int32_t> ending{WORLD_STATE_PLAYING, WORLD_STATE_TICKER, WORLD_STATE_FINISHED};
+    EXPECT_NE(std::search(states.begin(), states.end(), ending.begin(), ending.end()), states.end());
 }
 
 // An area's segment on its own, for its author: PLAYTHROUGH_AREA and PLAYTHROUGH_SEGMENT.

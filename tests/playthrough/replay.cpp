@@ -201,8 +201,9 @@ bool Replay::go(const Line& line) {
     for (std::int32_t i = 0; i < line.frames; ++i) {
         GameWorld* game = world();
         const Actor* mira = game != nullptr ? game->player() : nullptr;
-        // A dialogue on the way (a trigger's scene) ends the walk: the script reads it next.
-        if (game != nullptr && game->dialogueOpen()) {
+        // A dialogue on the way (a trigger's scene) or a change of area ends the walk: the
+        // script deals with it next.
+        if (game != nullptr && (game->dialogueOpen() || game->state() == WORLD_STATE_LOADING)) {
             release();
             return true;
         }
@@ -261,6 +262,10 @@ bool Replay::check(const Line& line) {
             return game != nullptr && game->state() == line.value;
         case Condition::Dialogue:
             return game != nullptr && game->dialogueOpen();
+        case Condition::Idle:
+            return game != nullptr &&
+                   std::none_of(game->scripts().states.begin(), game->scripts().states.end(),
+                                [](const ScriptState& script) { return script.active; });
         case Condition::Page:
             return appPage() == line.value;
         case Condition::Save:
@@ -358,6 +363,7 @@ std::string Replay::status() const {
     if (game == nullptr) return out;
     out += ", area " + std::to_string(game->currentArea()) + ", " + stateName(game->state());
     if (game->dialogueOpen()) out += " (dialogue)";
+    out += ", view at (" + std::to_string(game->cameraX()) + ", " + std::to_string(game->cameraY()) + ")";
     if (const Actor* mira = game->player()) {
         out += ", Mira at (" + std::to_string(pixelX(*mira)) + ", " + std::to_string(pixelY(*mira)) +
                ") health " + std::to_string(mira->health());
