@@ -102,7 +102,23 @@ TEST(Playthrough, TowerTop) {
     options.startArea = 5;
     Replay replay(options);
     playFromArea(5, kDir + "/segments/05_tower_top.keys", replay);
-    EXPECT_FALSE(replay.statesReached().empty());
+    // The fight to its end, the ending's text and the game over.
+    const std::vector<std::int32_t>& states = replay.statesReached();
+    const std::vector<std::int32_t> ending{WORLD_STATE_PLAYING, WORLD_STATE_TICKER, WORLD_STATE_FINISHED};
+    EXPECT_NE(std::search(states.begin(), states.end(), ending.begin(), ending.end()), states.end());
+}
+
+// Until the caves and the river lead there, the tower's gallery is reached by the level select:
+// from the river stair to the stair up, the basin and the standing stone each keeping the game.
+TEST(Playthrough, Gallery) {
+    ReplayOptions options = optionsFromEnvironment();
+    options.startArea = 4;
+    Replay replay(options);
+    playFromArea(4, kDir + "/segments/04_gallery.keys", replay);
+    EXPECT_EQ(replay.savesWritten(), (std::vector<std::int32_t>{4, 4}));
+    const std::vector<std::int32_t>& areas = replay.areasEntered();
+    ASSERT_FALSE(areas.empty());
+    EXPECT_EQ(areas.back(), 5) << "the tower's top";
 }
 
 // An area's segment on its own, for its author: PLAYTHROUGH_AREA and PLAYTHROUGH_SEGMENT.
