@@ -136,7 +136,7 @@ TEST_F(RiverTest, TheRideCarriesTheViewUpTheStreamToTheWaterGateAndOnToTheGaller
     EXPECT_FALSE(object(kJam).isEnabled()) << "the raft's shots broke the driftwood";
 
     // Past the driftwood the water gate's word, then the gallery on tile set 3.
-    ASSERT_TRUE(m_world->dialogueOpen());
+    ASSERT_TRUE(m_world->messageBoxOpen(0));
     for (int k = 0; k < 10 && m_world->state() == WORLD_STATE_PLAYING; ++k) {
         press();
         frame();
