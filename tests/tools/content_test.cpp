@@ -235,7 +235,8 @@ TEST_F(ContentTest, VillageScriptsStartTheVillageAndEveryTriggerNamesAScript) {
     ASSERT_FALSE(autostart->commands.empty());
     const pack::ScriptCommandRecord& change = autostart->commands[0];
     EXPECT_EQ(change.opcode, OP_CHANGE_AREA);
-    EXPECT_EQ(change.args, (std::vector<std::int16_t>{0, 0, player->x, player->y, player->x, player->y}));
+    // Mira where the area places her, and the view following her (no start point of its own).
+    EXPECT_EQ(change.args, (std::vector<std::int16_t>{0, 0, player->x, player->y, -1, -1}));
 
     int triggers = 0;
     for (const pack::AreaObject& object : objects) {

@@ -60,6 +60,8 @@ TEST_F(VillageScriptsTest, TheAutostartLoadsTheVillageAndTheWellSceneRunsToItsMe
     frame();
     EXPECT_EQ(m_world->cameraX(), kOnMiraX);
     EXPECT_EQ(m_world->cameraY(), kOnMiraY);
+    // The view follows her from the start, or she could not walk out of it.
+    EXPECT_EQ(m_world->camera().followed(), m_world->player());
 
     m_world->triggerScript(kWellScene);
     ASSERT_TRUE(m_world->dialogueOpen());
@@ -76,6 +78,15 @@ TEST_F(VillageScriptsTest, TheAutostartLoadsTheVillageAndTheWellSceneRunsToItsMe
     EXPECT_EQ(m_world->cameraX(), kOnMiraX);
     EXPECT_EQ(m_world->cameraY(), kOnMiraY);
     EXPECT_FALSE(m_world->dialogueOpen());
+
+    // Read, the call lets her go, and stays in the corner.
+    ASSERT_TRUE(m_world->player()->isHeld());
+    for (int presses = 0; presses < 5 && m_world->player()->isHeld(); ++presses) {
+        press();
+        frame();
+    }
+    EXPECT_FALSE(m_world->player()->isHeld());
+    EXPECT_TRUE(m_world->messageBoxOpen(0));
 }
 
 // Placed with the area, the gate stands in its looping picture; once Mira comes up to it, it
