@@ -28,6 +28,8 @@ constexpr std::int16_t kRiver = 3;
 constexpr std::int16_t kRideTileset = 2;
 constexpr std::uint8_t kRaftGroup = 28;
 constexpr std::uint8_t kRiverGroup = 3;
+// The HUD's items, released as the ride's tile set comes.
+constexpr std::uint8_t kHudItemsGroup = 20;
 // Where the ride starts and ends: the view's top, and the grid of the water that repeats.
 constexpr std::int32_t kStartViewY = 1356 - 160;
 constexpr std::int32_t kEndViewY = 320;
@@ -101,6 +103,7 @@ TEST_F(RiverTest, TheRideCarriesTheViewUpTheStreamToTheWaterGateAndOnToTheGaller
     ASSERT_NE(mira().animation(), nullptr);
     EXPECT_EQ(mira().animation()->group(), kRaftGroup);
     EXPECT_NE(getSpriteBank()->group(kRiverGroup), nullptr);
+    EXPECT_NE(getSpriteBank()->group(kHudItemsGroup), nullptr) << "kept for the areas after the ride";
     EXPECT_EQ(m_world->cameraY(), kStartViewY);
 
     pushOff();
