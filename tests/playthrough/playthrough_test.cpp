@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/world/game_world.h"
+#include "graphics/display/graphics_service.h"
 #include "playthrough/key_script.h"
 #include "playthrough/replay.h"
 
@@ -84,14 +84,9 @@ TEST(Playthrough, WholeGame) {
     EXPECT_EQ(replay.runs(), 2) << "the saved game was not continued in a second run";
     EXPECT_EQ(replay.savesWritten(), (std::vector<std::int32_t>{0}));
 
-    const Frame last = replay.frame();
-    if (!options.shotsDir.empty()) {
-        std::filesystem::create_directories(options.shotsDir);
-        writeFramePng(last, options.shotsDir + "/final.png");
-    }
-    const std::optional<Frame> expected = readFramePng(kDir + "/frames/final.png");
-    ASSERT_TRUE(expected.has_value()) << "no frames/final.png";
-    EXPECT_TRUE(last.pixels == expected->pixels) << "the last frame is not frames/final.png";
+    // A changed ending is written to TESSAK_FRAME_DIR as final.actual.png, to look at.
+    ui_test::expectFrame(*getGraphicsService()->getCurrentSurface(), Rect16{0, 0, 240, 320}, "final",
+                         kDir + "/frames");
     std::printf("played %lld frames (%lld s of game time)\n", static_cast<long long>(replay.frames()),
                 static_cast<long long>(replay.gameTimeMs() / 1000));
 }
