@@ -99,6 +99,8 @@ bool Replay::start() {
             m_platform->files.putFile(widen(name), *bytes);
         }
     }
+    // The frames are read from the program's own surface; the screen keeps none.
+    m_platform->screen.m_keepFrames = false;
     m_device = createDevice();
     m_app = createGameApp();
     if (!m_app->init()) {
@@ -296,8 +298,6 @@ void Replay::step() {
     m_pending.clear();
     m_platform->clock.advance(kFrameMs);
     m_app->tick();
-    // Only the last frame is wanted; the screen would keep them all.
-    m_platform->screen.m_frames.clear();
     m_platform->screen.m_fills.clear();
     ++m_frames;
     if (m_options.startArea && world() == nullptr) {
