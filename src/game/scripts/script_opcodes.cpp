@@ -153,6 +153,9 @@ ScriptStep moveObject(ScriptCall& call) {
     const std::int16_t ms = call.arg(3);
     if (ms == 0) {
         actor->setPosition(call.arg(1), call.arg(2));
+        // An actor whose boxes were set once (a lift, a pickup) would still be hit, stand and be
+        // collected where it was: its boxes go with it, as after any move.
+        actor->refreshBoxes();
     } else {
         const std::int64_t dx = std::int64_t{fixed_point::fromPixels(call.arg(1))} - actor->x();
         const std::int64_t dy = std::int64_t{fixed_point::fromPixels(call.arg(2))} - actor->y();
@@ -171,6 +174,7 @@ bool moveObjectDone(ScriptCall& call) {
         };
         actor->setFixedPosition(wrappingAdd(actor->x(), step(call.state.velocityX)),
                                 wrappingAdd(actor->y(), step(call.state.velocityY)));
+        actor->refreshBoxes();
     }
     return timerDone(call, call.arg(3));
 }
@@ -269,6 +273,7 @@ bool otherReplaced(ScriptCall& call) {
     if (other == nullptr || other->isEnabled()) return false;
     if (Actor* actor = call.actor(0)) {
         actor->setFixedPosition(other->x(), other->y());
+        actor->refreshBoxes();
         actor->setEnabled(true);
     }
     return true;

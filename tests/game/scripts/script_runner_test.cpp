@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/game_app.h"
@@ -23,6 +24,47 @@ namespace {
 using fixed_point::wholePixels;
 
 class ScriptRunnerTest : public ScriptWorldTest {};
+
+// A lift and a pickup set their boxes once, at their first refresh: moved by a script, at once, over
+// time or into another's place, they used to be hit, ridden and collected where they had been.
+TEST_F(ScriptRunnerTest, ActorsAScriptMovesTakeTheirBoxesAlong) {
+    constexpr std::int16_t kLift = 20;
+    constexpr std::int16_t kPickup = 21;
+    addArea(kArea, area_test::area({area_test::player(kPlayerX, kPlayerY),
+                                    area_test::actor(ACTOR_LIFT, 160, 200, kLift, {200, 2}),
+                                    area_test::actor(ACTOR_PICKUP, 60, 220, kPickup, {1, 0}),
+                                    area_test::actor(ACTOR_INERT, kFirstX, kFirstY, kFirst, {})}));
+    addScripts(kArea, {script(1, {cmd(OP_MOVE_OBJECT, {kLift, 100, 150, 0})}),
+                       script(2, {cmd(OP_MOVE_OBJECT, {kLift, 140, 170, 120})}),
+                       script(3, {cmd(OP_WAIT_REPLACE, {kPickup, kFirst})})});
+    changeTo(kArea, kPlayerX, kPlayerY);
+    ASSERT_EQ(m_world->state(), WORLD_STATE_READY);
+    m_world->setState(WORLD_STATE_PLAYING);
+    frame();
+    // Where each box lies from its actor's position.
+    const auto offset = [](const Actor& a) {
+        return std::pair{a.boxes().hurt.x - wholePixels(a.x()), a.boxes().hurt.y - wholePixels(a.y())};
+    };
+    Actor& lift = actor(kLift);
+    Actor& pickup = actor(kPickup);
+    ASSERT_TRUE(lift.boxes().hurt.present());
+    const auto liftBox = offset(lift);
+    const auto pickupBox = offset(pickup);
+
+    world().triggerScript(1);
+    EXPECT_EQ(wholePixels(lift.x()), 100);
+    EXPECT_EQ(offset(lift), liftBox);
+    world().triggerScript(2);
+    frames(3);
+    EXPECT_NEAR(wholePixels(lift.y()), 170, 1);
+    EXPECT_EQ(offset(lift), liftBox);
+    world().triggerScript(3);
+    first().setEnabled(false);
+    frame();
+    ASSERT_TRUE(pickup.isEnabled());
+    EXPECT_EQ(wholePixels(pickup.x()), kFirstX);
+    EXPECT_EQ(offset(pickup), pickupBox);
+}
 
 // A wait, then the command after it: the wait ends at a poll, and the next command runs at the
 // next frame.
