@@ -103,6 +103,19 @@ TEST(Playthrough, TowerTop) {
     EXPECT_NE(std::search(states.begin(), states.end(), ending.begin(), ending.end()), states.end());
 }
 
+// Until the caves and the river lead there, the tower's gallery is reached by the level select:
+// from the river stair to the stair up, the basin and the standing stone each keeping the game.
+TEST(Playthrough, Gallery) {
+    ReplayOptions options = optionsFromEnvironment();
+    options.startArea = 4;
+    Replay replay(options);
+    playFromArea(4, kDir + "/segments/04_gallery.keys", replay);
+    EXPECT_EQ(replay.savesWritten(), (std::vector<std::int32_t>{4, 4}));
+    const std::vector<std::int32_t>& areas = replay.areasEntered();
+    ASSERT_FALSE(areas.empty());
+    EXPECT_EQ(areas.back(), 5) << "the tower's top";
+}
+
 // An area's segment on its own, for its author: PLAYTHROUGH_AREA and PLAYTHROUGH_SEGMENT.
 TEST(Playthrough, Segment) {
     const ReplayOptions options = optionsFromEnvironment();
