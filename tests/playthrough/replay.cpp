@@ -105,12 +105,13 @@ bool Replay::start() {
     m_app = createGameApp();
     if (!m_app->init()) {
         m_failure = "the program did not start";
+        m_app.reset();
+        m_device.reset();
         return false;
     }
     if (m_options.startArea) m_app->m_deviceOptions.m_cheatsEnabled = true;
     ++m_runs;
     m_lastState = -1;
-    m_lastArea = -1;
     m_app->handleEvent(EVENT_START, 0, 0);
     noteSave();
     m_saveChanged = false;

@@ -100,9 +100,8 @@ private:
     std::vector<std::int32_t> m_areasEntered;
     std::vector<std::int32_t> m_statesReached;
     std::vector<std::int32_t> m_savesWritten;
-    // The world's state and area at the last frame, to see them change.
+    // The world's state at the last frame, to see it change.
     std::int32_t m_lastState = -1;
-    std::int32_t m_lastArea = -1;
     bool m_reseeded = false;
     // The saved game's bytes when last checked, and whether they changed since.
     std::vector<std::uint8_t> m_savedBytes;
