@@ -129,15 +129,19 @@ inline ResourceResult UiTest::SlowResource::load(std::uint32_t id, InputStream* 
     return ResourceResult::Loaded;
 }
 
+// The tessak.big the build packs beside the tests; empty when it is not there.
+inline Bytes packedArchive() {
+    std::ifstream in(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tessak.big",
+                     std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 class UiAppTest : public testing::Test {
 protected:
     void SetUp() override {
-        const std::filesystem::path path =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tessak.big";
-        std::ifstream in(path, std::ios::binary);
-        ASSERT_TRUE(in) << path;
-        m_platform.files.putFile(u"tessak.big",
-                                 Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        const Bytes archive = packedArchive();
+        ASSERT_FALSE(archive.empty()) << "tessak.big is packed beside the tests";
+        m_platform.files.putFile(u"tessak.big", archive);
         beforeStart();
         m_device = createDevice();
         m_app = createGameApp();

@@ -1,8 +1,9 @@
 // The village's own scripts, from the packed archive, run through the world with fixed frames: the
 // autostart loads area 0 on tile set 0 with the view on Mira, and the well scene its trigger starts
-// shows Mira's line, pans to the elder's house for the elder's, comes back to her and leaves the
-// elder's call in message box 0; the gate in the wall waits to be opened once she comes up to it.
-// Oren's challenges end with Mira back before him and his word on how it went.
+// shows Mira's line, pans to the elder's house for the elder's, comes back to her for his word on
+// the basin, sets the next objective and leaves the elder's call in message box 0; the gate in the wall waits
+// to be opened once she comes up to it. Oren's challenges end with Mira back before him and his word on how
+// it went.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,12 +14,14 @@
 #include "game/actors/enemies/enemy_states.h"
 #include "game/actors/fixed_point.h"
 #include "game/actors/props/prop_states.h"
-#include "game/world/world_app_fixture.h"
+#include "game/scripts/scripted_world_fixture.h"
 
 namespace {
 
-constexpr std::int32_t kFrameMs = 60;
 constexpr std::int32_t kWellScene = 1;
+// The objectives (text 0x100 + n): a new game's, and the one the well scene leaves.
+constexpr std::int32_t kFirstObjective = 71;
+constexpr std::int32_t kStaffObjective = 0x40;
 // The view centred on Mira at (232, 320), and on the elder's house, held inside the area.
 constexpr std::int32_t kOnMiraX = 232 - 120;
 constexpr std::int32_t kOnMiraY = 320 - 160;
@@ -30,27 +33,7 @@ constexpr std::int32_t kGate = 100;
 constexpr std::int32_t kBeforeLeftSideX = 224;
 constexpr std::int32_t kBeforeLeftSideY = 64;
 
-class VillageScriptsTest : public world_test::WorldAppTest {
-protected:
-    void frame() { m_world->update(kFrameMs); }
-    void press() { m_world->handleEvent(ACTION_SELECT, 0, 0); }
-    // Frames until the condition holds, at most limit of them.
-    template <typename Condition>
-    bool framesUntil(Condition condition, int limit = 200) {
-        for (int k = 0; k < limit && !condition(); ++k) frame();
-        return condition();
-    }
-    // Presses the action a frame at a time until the dialogue closes; how many presses it took.
-    int pageThroughDialogue() {
-        int pages = 0;
-        while (m_world->dialogueOpen() && pages < 10) {
-            press();
-            frame();
-            ++pages;
-        }
-        return pages;
-    }
-};
+using VillageScriptsTest = world_test::ScriptedWorldTest;
 
 TEST_F(VillageScriptsTest, TheAutostartLoadsTheVillageAndTheWellSceneRunsToItsMessage) {
     ASSERT_TRUE(framesUntil([&] { return m_world->state() == WORLD_STATE_READY; }));
@@ -73,11 +56,16 @@ TEST_F(VillageScriptsTest, TheAutostartLoadsTheVillageAndTheWellSceneRunsToItsMe
     EXPECT_EQ(m_world->cameraY(), kOnHouseY);
     EXPECT_GE(pageThroughDialogue(), 1);
 
-    // Back on Mira, and the call stays in the corner.
-    ASSERT_TRUE(framesUntil([&] { return m_world->messageBoxOpen(0); }));
+    // Back on Mira for the word on the basin, then the next objective, and the call stays in the
+    // corner.
+    ASSERT_TRUE(framesUntil([&] { return m_world->dialogueOpen(); }));
     EXPECT_EQ(m_world->cameraX(), kOnMiraX);
     EXPECT_EQ(m_world->cameraY(), kOnMiraY);
+    EXPECT_EQ(m_world->scripts().objectiveText, kFirstObjective);
+    EXPECT_GE(pageThroughDialogue(), 1);
+    ASSERT_TRUE(framesUntil([&] { return m_world->messageBoxOpen(0); }));
     EXPECT_FALSE(m_world->dialogueOpen());
+    EXPECT_EQ(m_world->scripts().objectiveText, kStaffObjective);
 
     // Read, the call lets her go, and stays in the corner.
     ASSERT_TRUE(m_world->player()->isHeld());
