@@ -14,14 +14,15 @@ namespace playthrough {
 
 namespace {
 
-struct KeyName {
+// A name as scripts write it, and the value it stands for.
+struct Named {
     const char* name;
-    std::int32_t key;
+    std::int32_t value;
 };
 
 // The keys by the names of the bindings' keys: directions, select (which is also fire), back,
 // the two soft keys, the weapon key (0), the star and pound cheats and the digits.
-constexpr std::array<KeyName, 26> kKeys = {{
+constexpr std::array<Named, 26> kKeys = {{
     {"up", GAME_KEY_UP},
     {"down", GAME_KEY_DOWN},
     {"left", GAME_KEY_LEFT},
@@ -50,12 +51,7 @@ constexpr std::array<KeyName, 26> kKeys = {{
     {"vol_down", GAME_KEY_VOLUME_DOWN},
 }};
 
-struct StateName {
-    const char* name;
-    std::int32_t state;
-};
-
-constexpr std::array<StateName, 8> kStates = {{
+constexpr std::array<Named, 8> kStates = {{
     {"none", WORLD_STATE_NONE},
     {"playing", WORLD_STATE_PLAYING},
     {"loading", WORLD_STATE_LOADING},
@@ -66,24 +62,24 @@ constexpr std::array<StateName, 8> kStates = {{
     {"finished", WORLD_STATE_FINISHED},
 }};
 
-constexpr std::array<StateName, 3> kPages = {{
+constexpr std::array<Named, 3> kPages = {{
     {"startup", APP_PAGE_STARTUP},
     {"menu", APP_PAGE_MENU},
     {"game", APP_PAGE_GAME},
 }};
 
 template <std::size_t N>
-std::optional<std::int32_t> lookUp(const std::array<StateName, N>& table, const std::string& name) {
-    for (const StateName& row : table) {
-        if (name == row.name) return row.state;
+std::optional<std::int32_t> lookUp(const std::array<Named, N>& table, const std::string& name) {
+    for (const Named& row : table) {
+        if (name == row.name) return row.value;
     }
     return std::nullopt;
 }
 
 template <std::size_t N>
-std::string nameOf(const std::array<StateName, N>& table, std::int32_t value) {
-    for (const StateName& row : table) {
-        if (value == row.state) return row.name;
+std::string nameOf(const std::array<Named, N>& table, std::int32_t value) {
+    for (const Named& row : table) {
+        if (value == row.value) return row.name;
     }
     return std::to_string(value);
 }
@@ -247,10 +243,7 @@ std::string Line::where() const {
 }
 
 std::int32_t keyByName(const std::string& name) {
-    for (const KeyName& row : kKeys) {
-        if (name == row.name) return row.key;
-    }
-    return 0;
+    return lookUp(kKeys, name).value_or(0);
 }
 
 std::optional<std::int32_t> stateByName(const std::string& name) {

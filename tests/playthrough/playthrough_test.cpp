@@ -1,16 +1,17 @@
 // The whole game played from recorded keys: the sound question, the menus, a new game through
 // every area to the ending and back to the main menu, with a restart that continues the saved
 // game on the way. The areas are entered in order, the saves written where the script expects
-// them, and the last frame is the checked-in one.
+// them, and the last frame is the checked-in one. An area's segment also plays on its own, from
+// the level select, for its author.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/world/game_world.h"
+#include "graphics/display/graphics_service.h"
 #include "playthrough/key_script.h"
 #include "playthrough/replay.h"
 
@@ -80,45 +81,21 @@ TEST(Playthrough, WholeGame) {
     ASSERT_TRUE(replay.start()) << replay.failure();
     ASSERT_TRUE(replay.play(readScript(kDir + "/playthrough.keys"))) << replay.failure();
 
-    EXPECT_EQ(firstEntries(replay.areasEntered()), (std::vector<std::int32_t>{0, 1}));
+    // Every area in the story's order, the village again after the restart.
+    EXPECT_EQ(firstEntries(replay.areasEntered()), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(replay.runs(), 2) << "the saved game was not continued in a second run";
-    EXPECT_EQ(replay.savesWritten(), (std::vector<std::int32_t>{0}));
-
-    const Frame last = replay.frame();
-    if (!options.shotsDir.empty()) {
-        std::filesystem::create_directories(options.shotsDir);
-        writeFramePng(last, options.shotsDir + "/final.png");
-    }
-    const std::optional<Frame> expected = readFramePng(kDir + "/frames/final.png");
-    ASSERT_TRUE(expected.has_value()) << "no frames/final.png";
-    EXPECT_TRUE(last.pixels == expected->pixels) << "the last frame is not frames/final.png";
-    std::printf("played %lld frames (%lld s of game time)\n", static_cast<long long>(replay.frames()),
-                static_cast<long long>(replay.gameTimeMs() / 1000));
-}
-
-// Until the areas between are in the game, the tower's top is reached by the level select.
-TEST(Playthrough, TowerTop) {
-    ReplayOptions options = optionsFromEnvironment();
-    options.startArea = 5;
-    Replay replay(options);
-    playFromArea(5, kDir + "/segments/05_tower_top.keys", replay);
-    // The fight to its end, the ending's text and the game over.
+    // The standing stone, the ferry stone, the gallery's basin and stone.
+    EXPECT_EQ(replay.savesWritten(), (std::vector<std::int32_t>{0, 3, 4, 4}));
+    // The fight to its end, the ending's text and the game over, back to the main menu.
     const std::vector<std::int32_t>& states = replay.statesReached();
     const std::vector<std::int32_t> ending{WORLD_STATE_PLAYING, WORLD_STATE_TICKER, WORLD_STATE_FINISHED};
     EXPECT_NE(std::search(states.begin(), states.end(), ending.begin(), ending.end()), states.end());
-}
 
-// Until the caves and the river lead there, the tower's gallery is reached by the level select:
-// from the river stair to the stair up, the basin and the standing stone each keeping the game.
-TEST(Playthrough, Gallery) {
-    ReplayOptions options = optionsFromEnvironment();
-    options.startArea = 4;
-    Replay replay(options);
-    playFromArea(4, kDir + "/segments/04_gallery.keys", replay);
-    EXPECT_EQ(replay.savesWritten(), (std::vector<std::int32_t>{4, 4}));
-    const std::vector<std::int32_t>& areas = replay.areasEntered();
-    ASSERT_FALSE(areas.empty());
-    EXPECT_EQ(areas.back(), 5) << "the tower's top";
+    // A changed ending is written to TESSAK_FRAME_DIR as final.actual.png, to look at.
+    ui_test::expectFrame(*getGraphicsService()->getCurrentSurface(), Rect16{0, 0, 240, 320}, "final",
+                         kDir + "/frames");
+    std::printf("played %lld frames (%lld s of game time)\n", static_cast<long long>(replay.frames()),
+                static_cast<long long>(replay.gameTimeMs() / 1000));
 }
 
 // An area's segment on its own, for its author: PLAYTHROUGH_AREA and PLAYTHROUGH_SEGMENT.

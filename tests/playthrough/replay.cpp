@@ -1,7 +1,5 @@
 #include "playthrough/replay.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -101,16 +99,19 @@ bool Replay::start() {
             m_platform->files.putFile(widen(name), *bytes);
         }
     }
+    // The frames are read from the program's own surface; the screen keeps none.
+    m_platform->screen.m_keepFrames = false;
     m_device = createDevice();
     m_app = createGameApp();
     if (!m_app->init()) {
         m_failure = "the program did not start";
+        m_app.reset();
+        m_device.reset();
         return false;
     }
     if (m_options.startArea) m_app->m_deviceOptions.m_cheatsEnabled = true;
     ++m_runs;
     m_lastState = -1;
-    m_lastArea = -1;
     m_app->handleEvent(EVENT_START, 0, 0);
     noteSave();
     m_saveChanged = false;
@@ -280,7 +281,8 @@ bool Replay::shot(const Line& line) {
     if (m_options.shotsDir.empty()) return true;
     std::filesystem::create_directories(m_options.shotsDir);
     const std::string path = (std::filesystem::path(m_options.shotsDir) / (line.name + ".png")).string();
-    return writeFramePng(frame(), path) || fail(line, "cannot write " + path);
+    ui_test::writePng(frame(), path);
+    return true;
 }
 
 void Replay::keyDown(std::int32_t key) {
@@ -297,8 +299,6 @@ void Replay::step() {
     m_pending.clear();
     m_platform->clock.advance(kFrameMs);
     m_app->tick();
-    // Only the last frame is wanted; the screen would keep them all.
-    m_platform->screen.m_frames.clear();
     m_platform->screen.m_fills.clear();
     ++m_frames;
     if (m_options.startArea && world() == nullptr) {
@@ -391,69 +391,19 @@ bool Replay::fail(const Line& line, const std::string& why) {
     // The frame the player was left looking at.
     if (!m_options.shotsDir.empty()) {
         std::filesystem::create_directories(m_options.shotsDir);
-        writeFramePng(frame(), (std::filesystem::path(m_options.shotsDir) / "failed.png").string());
+        ui_test::writePng(frame(), std::filesystem::path(m_options.shotsDir) / "failed.png");
     }
     return false;
 }
 
-Frame Replay::frame() const {
-    Frame out;
+ui_test::RgbImage Replay::frame() const {
     GraphicsService* graphics = getGraphicsService();
     Surface* surface = graphics != nullptr ? graphics->getCurrentSurface() : nullptr;
     std::int32_t width = 0;
     std::int32_t height = 0;
-    if (surface == nullptr || !surface->getSize(width, height)) return out;
-    const SurfaceLock lock(*surface);
-    if (!lock.locked()) return out;
-    for (std::int32_t y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint16_t*>(lock.pixels() + y * lock.pitch());
-        out.pixels.insert(out.pixels.end(), row, row + width);
-    }
-    return out;
-}
-
-bool writeFramePng(const Frame& frame, const std::string& path) {
-    if (frame.pixels.size() != static_cast<std::size_t>(kFrameWidth * kFrameHeight)) return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kFrameWidth;
-    image.height = kFrameHeight;
-    image.format = PNG_FORMAT_RGB;
-    // Each r5g6b5 channel widened by repeating its top bits, as the screen shows it.
-    std::vector<std::uint8_t> rgb;
-    rgb.reserve(frame.pixels.size() * 3);
-    for (const std::uint16_t pixel : frame.pixels) {
-        const unsigned r = (pixel >> 11) & 0x1F;
-        const unsigned g = (pixel >> 5) & 0x3F;
-        const unsigned b = pixel & 0x1F;
-        rgb.push_back(static_cast<std::uint8_t>((r << 3) | (r >> 2)));
-        rgb.push_back(static_cast<std::uint8_t>((g << 2) | (g >> 4)));
-        rgb.push_back(static_cast<std::uint8_t>((b << 3) | (b >> 2)));
-    }
-    const bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
-    return std::fclose(file) == 0 && written;
-}
-
-std::optional<Frame> readFramePng(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return std::nullopt;
-    if (image.width != kFrameWidth || image.height != kFrameHeight) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) return std::nullopt;
-    Frame frame;
-    frame.pixels.reserve(static_cast<std::size_t>(kFrameWidth * kFrameHeight));
-    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-        frame.pixels.push_back(
-            static_cast<std::uint16_t>(((rgb[i] >> 3) << 11) | ((rgb[i + 1] >> 2) << 5) | (rgb[i + 2] >> 3)));
-    }
-    return frame;
+    if (surface == nullptr || !surface->getSize(width, height)) return {};
+    return ui_test::capture(
+        *surface, Rect16{0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)});
 }
 
 }  // namespace playthrough

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "playthrough/key_script.h"
+#include "ui/widgets/frame_check.h"
 
 class Device;
 class GameApp;
@@ -24,8 +25,6 @@ namespace playthrough {
 
 inline constexpr std::int32_t kFrameMs = 60;
 inline constexpr std::uint32_t kSeed = 20261230;
-inline constexpr std::int32_t kFrameWidth = 240;
-inline constexpr std::int32_t kFrameHeight = 320;
 
 enum class TraceMode : std::uint8_t { Off, Lines, Frames };
 
@@ -40,11 +39,6 @@ struct ReplayOptions {
 // The options the environment asks for: PLAYTHROUGH_TRACE (lines or frames), PLAYTHROUGH_SHOTS
 // (a folder) and PLAYTHROUGH_AREA (an area number).
 ReplayOptions optionsFromEnvironment();
-
-// One frame as the player sees it: 240 x 320 r5g6b5.
-struct Frame {
-    std::vector<std::uint16_t> pixels;
-};
 
 class Replay {
 public:
@@ -69,7 +63,8 @@ public:
     const std::vector<std::int32_t>& savesWritten() const { return m_savesWritten; }
     // Times the program was started (a restart starts it again).
     int runs() const { return m_runs; }
-    Frame frame() const;
+    // The frame as the player sees it, 240 x 320.
+    ui_test::RgbImage frame() const;
 
 private:
     bool run(const Line& line);
@@ -105,18 +100,13 @@ private:
     std::vector<std::int32_t> m_areasEntered;
     std::vector<std::int32_t> m_statesReached;
     std::vector<std::int32_t> m_savesWritten;
-    // The world's state and area at the last frame, to see them change.
+    // The world's state at the last frame, to see it change.
     std::int32_t m_lastState = -1;
-    std::int32_t m_lastArea = -1;
     bool m_reseeded = false;
     // The saved game's bytes when last checked, and whether they changed since.
     std::vector<std::uint8_t> m_savedBytes;
     bool m_saveChanged = false;
     std::int32_t m_savedArea = -1;
 };
-
-// The frame as an 8-bit RGB PNG, and back; false when it cannot be written or read.
-bool writeFramePng(const Frame& frame, const std::string& path);
-std::optional<Frame> readFramePng(const std::string& path);
 
 }  // namespace playthrough

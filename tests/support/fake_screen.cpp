@@ -83,7 +83,7 @@ public:
     bool blit(platform::ScreenSurface& source) override {
         const auto* back = dynamic_cast<FakeBackSurface*>(&source);
         if (back == nullptr) return false;
-        m_screen.m_frames.push_back(back->snapshot());
+        if (m_screen.m_keepFrames) m_screen.m_frames.push_back(back->snapshot());
         return true;
     }
 

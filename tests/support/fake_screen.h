@@ -47,6 +47,8 @@ public:
     // What the display did.
     bool m_open = false;
     std::vector<ScreenFrame> m_frames;
+    // Cleared, no frame is kept: a long replay reads its frames from the program's own surface.
+    bool m_keepFrames = true;
     std::vector<std::uint32_t> m_fills;
     std::int32_t m_liveSurfaces = 0;
     std::int32_t m_locksHeld = 0;

@@ -250,8 +250,9 @@ TEST_F(CavesTest, TheBoulderBarsTheDockUntilItIsGoneAndTheRaftLeadsToTheRiver) {
     ASSERT_TRUE(loaded());
     EXPECT_EQ(m_world->currentArea(), kRiver);
     EXPECT_EQ(m_world->currentTileset(), kRideTileset);
+    // On the ride's start, at the stream's foot.
     EXPECT_EQ(px(), 120);
-    EXPECT_EQ(py(), 1436) << "at the foot of the stream";
+    EXPECT_EQ(py(), 1436);
     EXPECT_FALSE(mira().isHeld());
 }
 
