@@ -139,6 +139,9 @@ TEST_F(CavesTest, EveryPassageJoinsTwoChambers) {
         {"scree hall to entrance hall", 258, 488, FACING_LEFT, ACTION_HOLD_LEFT, 200, 488},
         {"rail yard to lamp hall", 258, 232, FACING_LEFT, ACTION_HOLD_LEFT, 200, 232},
         {"lamp hall to rail yard", 220, 232, FACING_RIGHT, ACTION_HOLD_RIGHT, 268, 232},
+        // Her head just under the arch, she still stands in the doorway.
+        {"low in the entrance hall's door", 220, 503, FACING_RIGHT, ACTION_HOLD_RIGHT, 268, 488},
+        {"low in the rail yard's door", 258, 247, FACING_LEFT, ACTION_HOLD_LEFT, 200, 232},
         {"lamp hall's landing down the shaft", 48, 290, FACING_DOWN, ACTION_HOLD_DOWN, 48, 360},
     };
     for (const Door& door : doors) {
