@@ -183,7 +183,8 @@ TEST_F(GalleryTest, TheShrineTakesTheRuneOnceTheFounderHasToldHerAndTheStonesCar
     };
     mira().player().itemCounts[kRuneStone] = 1;
     shrine();
-    EXPECT_TRUE(actor(kSealedDoor).isEnabled()) << "not before the founder's word";
+    EXPECT_FALSE(framesUntil([&] { return !actor(kSealedDoor).isEnabled(); }, 5))
+        << "not before the founder's word";
     EXPECT_EQ(mira().player().itemCounts[kRuneStone], 1);
 
     standAt(360, 214, FACING_UP);
