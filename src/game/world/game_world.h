@@ -485,6 +485,9 @@ public:
     std::int16_t currentArea() const { return m_loading.currentArea; }
     std::int16_t currentTileset() const { return m_loading.currentTileset; }
     std::int16_t loadingStep() const { return m_loading.step; }
+    // The area and tile set an area change asked for, -1 before the first.
+    std::int16_t requestedArea() const { return m_loading.requestedArea; }
+    std::int16_t requestedTileset() const { return m_loading.requestedTileset; }
     AreaRecords& areaRecords() { return *m_records; }
 
     // The saved game (saves/game_world_progress.cpp).

@@ -40,7 +40,7 @@ constexpr std::uint32_t kSpanRecords[] = {0x3F5, 0x3AA, 0x3EE, 0x3CB, 0x3DA, 0x3
 constexpr std::uint32_t kFirstSound = 529;
 constexpr std::uint32_t kLastSound = 536;
 // Areas 0, 1 and 5: their maps at 537 + n, their scripts at 848 + n.
-constexpr std::uint32_t kAreas[] = {0, 1, 5};
+constexpr std::uint32_t kAreas[] = {0, 1, 2, 3, 4, 5};
 constexpr std::uint32_t kFirstMap = 537;
 constexpr std::uint32_t kFirstScripts = 848;
 
@@ -48,9 +48,7 @@ struct TileSetCount {
     std::uint32_t tileSet;
     std::int32_t images;
 };
-// Tile set 3 holds the tower top's 16 tiles until the gallery brings the rest.
-constexpr TileSetCount kTileSets[] = {{0, 36}, {3, 16}};
-// At integration: tile sets 1 (47) and 2 (9), tile set 3 at its 55, and areas 2-4 in kAreas.
+constexpr TileSetCount kTileSets[] = {{0, 36}, {1, 47}, {2, 9}, {3, 55}};
 
 struct GroupAnimations {
     std::uint8_t group;
@@ -66,12 +64,22 @@ std::vector<std::uint16_t> span(std::uint16_t first, std::uint16_t last) {
 // The groups the program loads by number, and the animations it plays by number: the boxes and
 // gauges, the message boxes with styles 0-3, the HUD's items and counts, the title and loading
 // scenes, Mira on foot (three directions for each of her 17 states), the shots of kinds 0-4 flying
-// and ending, the trail's sparkle and the boss's shots.
+// and ending, the trail's sparkle, the boss's shots, the pictures and Mira on her raft.
 const std::vector<GroupAnimations>& groups() {
     static const std::vector<GroupAnimations> table = {
-        {4, span(0, 4)},  {19, span(0, 9)}, {20, span(10, 28)}, {23, {1, 3}}, {29, {1}},
-        {6, span(0, 50)}, {7, span(0, 29)}, {14, {8}},          {31, {0}},
-        // At integration: groups 2 (19 and the pictures), 3 and 28.
+        {4, span(0, 4)},
+        {19, span(0, 9)},
+        {20, span(10, 28)},
+        {23, {1, 3}},
+        {29, {1}},
+        {6, span(0, 50)},
+        {7, span(0, 29)},
+        {14, {8}},
+        {31, {0}},
+        // The picture frame and the gallery's four pictures; the river's group; Mira riding.
+        {2, span(19, 23)},
+        {3, {}},
+        {28, {0, 1, 2, 3, 4, 5, 6, 7, 8, 13}},
     };
     return table;
 }

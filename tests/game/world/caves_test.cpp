@@ -243,9 +243,6 @@ TEST_F(CavesTest, TheBoulderBarsTheDockUntilItIsGoneAndTheRaftLeadsToTheRiver) {
     for (int k = 0; k < 10; ++k) frame({ACTION_HOLD_UP});
     EXPECT_GE(py(), 128) << "held back by the boulder";
 
-    // A stand-in for the river where the archive has none yet: the caves' part ends at its start.
-    fake::addMemoryBlob(manager(), RES_AREA_BASE + kRiver,
-                        area_test::bytesOf(area_test::area({area_test::player(120, 280)})));
     actor(kBoulder).setEnabled(false);
     ASSERT_TRUE(framesUntil([&] { return m_world->dialogueOpen(); }, 60, {ACTION_HOLD_UP}));
     EXPECT_EQ(px(), 312) << "on the raft";
@@ -254,7 +251,7 @@ TEST_F(CavesTest, TheBoulderBarsTheDockUntilItIsGoneAndTheRaftLeadsToTheRiver) {
     EXPECT_EQ(m_world->currentArea(), kRiver);
     EXPECT_EQ(m_world->currentTileset(), kRideTileset);
     EXPECT_EQ(px(), 120);
-    EXPECT_EQ(py(), 280);
+    EXPECT_EQ(py(), 1436) << "at the foot of the stream";
     EXPECT_FALSE(mira().isHeld());
 }
 
