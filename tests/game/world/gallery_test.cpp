@@ -157,6 +157,14 @@ TEST_F(GalleryTest, TheBowLightsTheLampsThatRaiseTheGrateAndTheCharmIsFilledAtTh
     pageThrough();
     EXPECT_FALSE(owns(kCharm));
     ASSERT_TRUE(actor(kDraught).isEnabled()) << "the draught over the west bank wakes";
+    // The founder's portrait read again on the way does not undo the charm's first step.
+    settle();
+    standAt(360, 214, FACING_UP);
+    tap(ACTION_SELECT);
+    ASSERT_TRUE(m_world->messageBoxOpen(0));
+    pageThrough();
+    ASSERT_FALSE(m_world->scripts().pictureShown);
+    EXPECT_EQ(m_world->scripts().varB, 2);
     standAt(160, 100, FACING_UP);
     EXPECT_EQ(m_world->zoneValues()[0], fixed_point::fromPixels(1)) << "and gives the world its values";
     standAt(88, 144, FACING_UP);
@@ -175,7 +183,8 @@ TEST_F(GalleryTest, TheShrineTakesTheRuneOnceTheFounderHasToldHerAndTheStonesCar
     };
     mira().player().itemCounts[kRuneStone] = 1;
     shrine();
-    EXPECT_TRUE(actor(kSealedDoor).isEnabled()) << "not before the founder's word";
+    EXPECT_FALSE(framesUntil([&] { return !actor(kSealedDoor).isEnabled(); }, 5))
+        << "not before the founder's word";
     EXPECT_EQ(mira().player().itemCounts[kRuneStone], 1);
 
     standAt(360, 214, FACING_UP);
