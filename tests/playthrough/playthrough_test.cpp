@@ -85,8 +85,8 @@ TEST(Playthrough, WholeGame) {
     EXPECT_EQ(firstEntries(replay.areasEntered()), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(replay.runs(), 2) << "the saved game was not continued in a second run";
     EXPECT_EQ(replay.continueFault(), "");
-    // The standing stone, the ferry stone, the gallery's basin and stone.
-    EXPECT_EQ(replay.savesWritten(), (std::vector<std::int32_t>{0, 3, 4, 4}));
+    // The standing stone, the miner's lamp, the ferry stone, the gallery's basin and stone.
+    EXPECT_EQ(replay.savesWritten(), (std::vector<std::int32_t>{0, 2, 3, 4, 4}));
     // The fight to its end, the ending's text and the game over, back to the main menu.
     const std::vector<std::int32_t>& states = replay.statesReached();
     const std::vector<std::int32_t> ending{WORLD_STATE_PLAYING, WORLD_STATE_TICKER, WORLD_STATE_FINISHED};
