@@ -84,8 +84,9 @@ TEST(Playthrough, WholeGame) {
     // Every area in the story's order, the village again after the restart.
     EXPECT_EQ(firstEntries(replay.areasEntered()), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(replay.runs(), 2) << "the saved game was not continued in a second run";
-    // The standing stone, the ferry stone, the gallery's basin and stone.
-    EXPECT_EQ(replay.savesWritten(), (std::vector<std::int32_t>{0, 3, 4, 4}));
+    EXPECT_EQ(replay.continueFault(), "");
+    // The standing stone, the miner's lamp, the ferry stone, the gallery's basin and stone.
+    EXPECT_EQ(replay.savesWritten(), (std::vector<std::int32_t>{0, 2, 3, 4, 4}));
     // The fight to its end, the ending's text and the game over, back to the main menu.
     const std::vector<std::int32_t>& states = replay.statesReached();
     const std::vector<std::int32_t> ending{WORLD_STATE_PLAYING, WORLD_STATE_TICKER, WORLD_STATE_FINISHED};
@@ -96,6 +97,30 @@ TEST(Playthrough, WholeGame) {
                          kDir + "/frames");
     std::printf("played %lld frames (%lld s of game time)\n", static_cast<long long>(replay.frames()),
                 static_cast<long long>(replay.gameTimeMs() / 1000));
+}
+
+// A walk that cannot bring Mira nearer fails, naming the line and where she stands: held by the
+// well's dialogue, and against the village's edge.
+TEST(Playthrough, GoFailsWhenMiraCannotWalk) {
+    struct Case {
+        const char* keys;
+        const char* where;
+        const char* why;
+    };
+    for (const Case& c : {Case{"wait 5\ngo 232 296 40\nuntil dialogue 50\ngo 100 296 40\n",
+                               "script:4: go 100 296 40", "held by a dialogue"},
+                          Case{"wait 5\ngo -200 290 200\n", "script:2: go -200 290 200", "stuck"}}) {
+        Replay replay;
+        ASSERT_TRUE(replay.start()) << replay.failure();
+        ASSERT_TRUE(replay.play(readScript(kDir + "/start.keys"))) << replay.failure();
+        ASSERT_TRUE(replay.play(scriptOf("until area 0 200"))) << replay.failure();
+        EXPECT_FALSE(replay.play(scriptOf(c.keys))) << c.keys;
+        const std::string& failure = replay.failure();
+        EXPECT_NE(failure.find(c.why), std::string::npos) << failure;
+        EXPECT_EQ(failure.rfind(c.where, 0), 0u) << failure;
+        EXPECT_NE(failure.find("area 0"), std::string::npos) << failure;
+        EXPECT_NE(failure.find("Mira at ("), std::string::npos) << failure;
+    }
 }
 
 // An area's segment on its own, for its author: PLAYTHROUGH_AREA and PLAYTHROUGH_SEGMENT.

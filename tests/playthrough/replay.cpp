@@ -134,6 +134,11 @@ bool Replay::restart() {
         files.emplace_back(path, m_platform->files.content(path).value_or(Bytes{}));
     }
     stop();
+    // The next run must come back where the saved game it starts on says.
+    m_continuing = m_savedArea >= 0;
+    m_continueArea = m_savedArea;
+    m_continueX = m_savedX;
+    m_continueY = m_savedY;
     m_platform.reset();
     m_platform = std::make_unique<fake::FakePlatform>();
     for (auto& [path, bytes] : files) m_platform->files.putFile(path, std::move(bytes));
@@ -195,6 +200,8 @@ bool Replay::go(const Line& line) {
     std::int32_t sinceBetter = 0;
     std::int32_t lastX = 0;
     std::int32_t lastY = 0;
+    // A frame was played with her free to walk.
+    bool walked = false;
     auto release = [&] {
         if (held != 0) keyUp(held);
         held = 0;
@@ -202,9 +209,11 @@ bool Replay::go(const Line& line) {
     for (std::int32_t i = 0; i < line.frames; ++i) {
         GameWorld* game = world();
         const Actor* mira = game != nullptr ? game->player() : nullptr;
-        // A dialogue on the way (a trigger's scene) or a change of area ends the walk: the
-        // script deals with it next.
-        if (game != nullptr && (game->dialogueOpen() || game->state() == WORLD_STATE_LOADING)) {
+        // A dialogue already open holds her where she stands: a walk that cannot begin.
+        if (i == 0 && game != nullptr && game->dialogueOpen()) return fail(line, "held by a dialogue");
+        // A dialogue on the way (a trigger's scene) or a change of area ends the walk once she
+        // has walked: the script deals with it next. An area still loading is waited out.
+        if (game != nullptr && walked && (game->dialogueOpen() || game->state() == WORLD_STATE_LOADING)) {
             release();
             return true;
         }
@@ -239,6 +248,7 @@ bool Replay::go(const Line& line) {
             release();
             return fail(line, "stuck");
         }
+        walked = true;
         if (held != 0 && (want != held || along <= stride)) {
             // The world takes a key let go and another pressed in one frame as neither: a frame
             // with none between.
@@ -325,10 +335,23 @@ void Replay::noteWorld() {
         if (m_lastState == WORLD_STATE_LOADING || m_lastState == -1) {
             if (state != WORLD_STATE_LOADING && state != WORLD_STATE_NONE) {
                 m_areasEntered.push_back(game->currentArea());
+                if (m_continuing) noteContinue(*game);
             }
         }
     }
     m_lastState = state;
+}
+
+void Replay::noteContinue(GameWorld& game) {
+    m_continuing = false;
+    const Actor* mira = game.player();
+    const std::int32_t x = mira != nullptr ? pixelX(*mira) : -1;
+    const std::int32_t y = mira != nullptr ? pixelY(*mira) : -1;
+    if (game.currentArea() == m_continueArea && x == m_continueX && y == m_continueY) return;
+    m_continueFault += "run " + std::to_string(m_runs) + " came back in area " +
+                       std::to_string(game.currentArea()) + " at (" + std::to_string(x) + ", " +
+                       std::to_string(y) + "), saved in area " + std::to_string(m_continueArea) + " at (" +
+                       std::to_string(m_continueX) + ", " + std::to_string(m_continueY) + "); ";
 }
 
 void Replay::noteSave() {
@@ -342,6 +365,8 @@ void Replay::noteSave() {
     if (!std::equal(image.begin(), image.end(), m_savedBytes.begin(), m_savedBytes.end())) return;
     m_saveChanged = true;
     m_savedArea = save->record().progress.area;
+    m_savedX = save->record().progress.playerX >> kFixedShift;
+    m_savedY = save->record().progress.playerY >> kFixedShift;
     m_savesWritten.push_back(m_savedArea);
 }
 

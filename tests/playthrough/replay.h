@@ -63,6 +63,9 @@ public:
     const std::vector<std::int32_t>& savesWritten() const { return m_savesWritten; }
     // Times the program was started (a restart starts it again).
     int runs() const { return m_runs; }
+    // Where each run after the first came back, against the saved game it started on: empty when
+    // every such run entered the saved area with Mira at the saved position.
+    const std::string& continueFault() const { return m_continueFault; }
     // The frame as the player sees it, 240 x 320.
     ui_test::RgbImage frame() const;
 
@@ -81,6 +84,7 @@ private:
     void keyUp(std::int32_t key);
     void noteWorld();
     void noteSave();
+    void noteContinue(GameWorld& game);
     bool fail(const Line& line, const std::string& why);
     void trace(const Line& line) const;
     std::string status() const;
@@ -107,6 +111,15 @@ private:
     std::vector<std::uint8_t> m_savedBytes;
     bool m_saveChanged = false;
     std::int32_t m_savedArea = -1;
+    // Area and Mira's whole-pixel position in the saved game, as written.
+    std::int32_t m_savedX = 0;
+    std::int32_t m_savedY = 0;
+    // A restarted run has not yet entered an area; what it must enter, and the fault when not.
+    bool m_continuing = false;
+    std::int32_t m_continueArea = -1;
+    std::int32_t m_continueX = 0;
+    std::int32_t m_continueY = 0;
+    std::string m_continueFault;
 };
 
 }  // namespace playthrough
