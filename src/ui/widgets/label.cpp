@@ -1,6 +1,7 @@
 #include "ui/widgets/label.h"
 
 #include "graphics/text/font.h"
+#include "ui/paint_target.h"
 #include "ui/widgets/widget_drawing.h"
 
 Label::Label() {
@@ -44,10 +45,14 @@ bool Label::paintsWholeBounds() const {
 }
 
 void Label::draw() {
-    if (isFocused()) {
-        if (m_fillWhenFocused) fillOwnRect(*this, m_focusColour);
-    } else if (!isTransparent()) {
-        fillOwnRect(*this, m_background);
+    const bool focused = isFocused();
+    if (focused ? m_fillWhenFocused : !isTransparent()) {
+        const std::uint32_t colour = focused ? m_focusColour : m_background;
+        if (m_filledUnder && colour == m_filledUnderColour) {
+            countLayerDraw();
+        } else {
+            fillOwnRect(*this, colour);
+        }
     }
     if (m_font == nullptr || m_text == nullptr) return;
 

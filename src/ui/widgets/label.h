@@ -30,9 +30,17 @@ public:
     // Set (the default): a focused label fills itself with the focus colour.
     void setFillWhenFocused(bool on) { m_fillWhenFocused = on; }
     std::int32_t lineCount() const { return m_lineCount; }
+    // Set by an owner that has just filled the label's rectangle with argb: a fill of the label's
+    // in that same colour is counted but leaves the pixels as they are.
+    void setFilledUnder(bool on, std::uint32_t argb) {
+        m_filledUnder = on;
+        m_filledUnderColour = argb;
+    }
 
 private:
     bool m_fillWhenFocused = true;
+    bool m_filledUnder = false;
+    std::uint32_t m_filledUnderColour = 0;
     const Font* m_font = nullptr;
     const char16_t* m_text = nullptr;
     std::int32_t m_lineCount = 0;

@@ -4,7 +4,6 @@
 
 #include "core/runtime/event_codes.h"
 #include "graphics/draw/render_context.h"
-#include "graphics/draw/shapes.h"
 #include "graphics/text/font.h"
 #include "ui/paint_target.h"
 #include "ui/widgets/widget_drawing.h"
@@ -96,21 +95,16 @@ void OptionItem::draw() {
     const bool focused = isFocused();
     // The fill is counted either way; it is only drawn where the label will not paint over it.
     const bool fills = focused ? m_arrow == nullptr : !isTransparent();
+    bool filledUnderLabel = false;
+    const std::uint32_t colour = focused ? m_focusColour : m_background;
     if (fills) {
-        const std::uint32_t colour = focused ? m_focusColour : m_background;
         if (labelCoversItem()) {
             countLayerDraw();
-        } else if (labelCoversRows()) {
-            // A row taller than its label (one sized by the arrow) is filled only above and
-            // below the label, which paints its own rows in the same colour.
-            const Rect16& place = m_label.bounds();
-            const std::int32_t top = std::clamp<std::int32_t>(place.y, 0, m_bounds.h);
-            const std::int32_t bottom = std::clamp<std::int32_t>(place.y + place.h, top, m_bounds.h);
-            countLayerDraw();
-            if (top > 0) drawShape(0, 0, m_bounds.w, top, colour, PRIM_RECTS);
-            if (bottom < m_bounds.h) drawShape(0, bottom, m_bounds.w, m_bounds.h, colour, PRIM_RECTS);
         } else {
             fillOwnRect(*this, colour);
+            // A label that spans the row and fills its rows in the same colour leaves them to
+            // this one fill of the whole row; its own fill is only counted.
+            filledUnderLabel = labelCoversRows();
         }
     }
 
@@ -128,7 +122,9 @@ void OptionItem::draw() {
     }
 
     m_label.requestRedraw();
+    m_label.setFilledUnder(filledUnderLabel, colour);
     m_label.render();
+    m_label.setFilledUnder(false, 0);
 }
 
 std::int32_t OptionItem::onNavigationKey(std::uint32_t code, std::int32_t /*a*/, std::int32_t /*b*/) {
