@@ -102,6 +102,41 @@ TEST_F(VillageScriptsTest, TheGateWaitsOnceMiraComesUpToItAndItsSideOpens) {
     EXPECT_TRUE(m_world->findObject(kGate + 2)->isEnabled());
 }
 
+// A side opened on the way out is closed again when she comes back from the orchard (a gate
+// keeps its state, not which sides are left), so each side opens from the scree beyond the wall
+// too: coming down to the gate and pressing the action key lets her home.
+TEST_F(VillageScriptsTest, MiraComingBackFromTheOrchardOpensTheGateFromTheScree) {
+    constexpr std::int32_t kBeforeRightSideX = 256;
+    ASSERT_TRUE(framesUntil([&] { return m_world->state() == WORLD_STATE_READY; }));
+    m_world->setState(WORLD_STATE_PLAYING);
+    Actor* mira = m_world->player();
+    mira->setFixedPosition(fixed_point::fromPixels(kBeforeRightSideX),
+                           fixed_point::fromPixels(kBeforeLeftSideY));
+    m_world->followObject(mira, true);
+    ASSERT_TRUE(framesUntil([&] { return mira->enemy().sideFlags[1] != 0; }, 40));
+    press();
+    ASSERT_TRUE(framesUntil([&] { return !m_world->findObject(kGate + 2)->isEnabled(); }, 40));
+
+    // Up to the orchard and back down its road, as their scripts put her.
+    for (const auto& [area, x, y] : {std::array{1, 240, 616}, std::array{0, 240, 28}}) {
+        m_world->changeArea(0, area, x, y, -1, -1);
+        ASSERT_TRUE(framesUntil([&] { return m_world->state() == WORLD_STATE_READY; })) << area;
+        m_world->setState(WORLD_STATE_PLAYING);
+    }
+    mira = m_world->player();
+    // Down to the gate; where a side waits for her, the action key opens it.
+    for (int k = 0; k < 80 && fixed_point::wholePixels(mira->y()) < 80; ++k) {
+        // The action key opens a side only while no direction is held.
+        if (mira->enemy().sideFlags[0] != 0 || mira->enemy().sideFlags[1] != 0)
+            press();
+        else
+            m_world->onAction(ACTION_HOLD_DOWN);
+        frame();
+    }
+    EXPECT_GE(fixed_point::wholePixels(mira->y()), 80)
+        << "held at the wall, at y " << fixed_point::wholePixels(mira->y());
+}
+
 TEST_F(VillageScriptsTest, AChallengeOverBringsMiraBackBeforeOrenForHisWordOnIt) {
     constexpr std::int32_t kOren = 300;
     constexpr std::size_t kShell = 5;
