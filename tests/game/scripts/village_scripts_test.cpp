@@ -19,6 +19,7 @@
 namespace {
 
 constexpr std::int32_t kWellScene = 1;
+constexpr std::int32_t kStaffFound = 5;
 // The objectives (text 0x100 + n): a new game's, and the one the well scene leaves.
 constexpr std::int32_t kFirstObjective = 71;
 constexpr std::int32_t kStaffObjective = 0x40;
@@ -75,6 +76,12 @@ TEST_F(VillageScriptsTest, TheAutostartLoadsTheVillageAndTheWellSceneRunsToItsMe
     }
     EXPECT_FALSE(m_world->player()->isHeld());
     EXPECT_TRUE(m_world->messageBoxOpen(0));
+
+    // At the elder's door she finds the staff; his call, answered, leaves the corner.
+    m_world->triggerScript(kStaffFound);
+    ASSERT_TRUE(framesUntil([&] { return m_world->dialogueOpen(); }, 5));
+    EXPECT_GE(pageThroughDialogue(), 1);
+    EXPECT_FALSE(m_world->messageBoxOpen(0));
 }
 
 // Placed with the area, the gate stands in its looping picture; once Mira comes up to it, it
