@@ -247,7 +247,10 @@ TEST_F(CavesTest, TheBoulderBarsTheDockUntilItIsGoneAndTheRaftLeadsToTheRiver) {
     EXPECT_GE(py(), 128) << "held back by the boulder";
 
     actor(kBoulder).setEnabled(false);
-    ASSERT_TRUE(framesUntil([&] { return m_world->dialogueOpen(); }, 60, {ACTION_HOLD_UP}));
+    // Her word on the raft comes in the message box at the view's foot: the view is at the caves'
+    // top there, and the dialogue box would cover her and the raft.
+    ASSERT_TRUE(framesUntil([&] { return m_world->messageBoxOpen(0); }, 60, {ACTION_HOLD_UP}));
+    EXPECT_FALSE(m_world->dialogueOpen());
     EXPECT_EQ(px(), 312) << "on the raft";
     pageThrough();
     ASSERT_TRUE(loaded());
