@@ -1,14 +1,17 @@
 // The tower's top as packed, run through the world with fixed frames: the Warden's crown hovers
 // over the spring and must go where the Warden goes, up into phase two and along its chase, while
-// Mira still stops at the dam's foot.
+// Mira still stops at the dam's foot; once the Warden falls no stone can fell her before the
+// ending.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
 #include "game/actors/actor.h"
 #include "game/actors/boss/boss_state.h"
 #include "game/actors/fixed_point.h"
+#include "game/scripts/script_runner.h"
 #include "game/scripts/scripted_world_fixture.h"
 
 namespace {
@@ -16,8 +19,11 @@ namespace {
 using fixed_point::fromPixels;
 using fixed_point::wholePixels;
 
+constexpr std::int32_t kArrival = 1;
+constexpr std::int32_t kWardenFalls = 2;
 constexpr std::int32_t kWarden = 500;
 constexpr std::int32_t kCrown = 501;
+constexpr std::int32_t kFallingStone = 510;
 // Off the trigger at the head of the stairs, so that no dialogue holds her.
 constexpr std::int32_t kMiraX = 40;
 constexpr std::int32_t kMiraY = 250;
@@ -76,6 +82,31 @@ TEST_F(TowerTopTest, MiraStopsAtTheDamsFootButWalksUpBesideTheSpring) {
         EXPECT_GE(wholePixels(mira->y()), top) << "at x " << x;
         EXPECT_LE(wholePixels(mira->y()), top + 8) << "at x " << x;
     }
+}
+
+// A stone that struck her on her last heart while the Warden fades would end the game there and
+// then, a game over in place of the ending.
+TEST_F(TowerTopTest, TheStonesStopOnceTheWardenFalls) {
+    m_world->triggerScript(kArrival);
+    while (framesUntil([&] { return m_world->dialogueOpen(); }, 5)) pageThroughDialogue();
+    Actor* stone = m_world->findObject(kFallingStone);
+    ASSERT_NE(stone, nullptr);
+    ASSERT_TRUE(framesUntil([&] { return stone->isEnabled(); }));
+    // Once the arrival's round is over, the fall is watched for.
+    const ScriptRunner& scripts = m_world->scripts();
+    const auto& watch = scripts.states[static_cast<std::size_t>(scripts.findById(kWardenFalls))];
+    ASSERT_TRUE(framesUntil([&] { return watch.active; }));
+
+    m_warden->setState(static_cast<std::int32_t>(BossState::Dying));
+    ASSERT_TRUE(framesUntil([&] { return !stone->isEnabled(); }, 5));
+    bool stoneFell = false;
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            stoneFell = stoneFell || stone->isEnabled();
+            return m_world->state() == WORLD_STATE_TICKER;
+        },
+        400));
+    EXPECT_FALSE(stoneFell) << "no stone falls while the Warden fades";
 }
 
 }  // namespace
