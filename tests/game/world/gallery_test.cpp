@@ -25,6 +25,8 @@ constexpr std::int32_t kEntryX = 120;
 constexpr std::int32_t kEntryY = 296;
 constexpr std::int32_t kTopX = 120;
 constexpr std::int32_t kTopY = 280;
+// The objective the gallery sets (text 0x100 + n), in place of the river's.
+constexpr std::int32_t kGalleryObjective = 0x44;
 // The gallery's actors and scripts (content/areas/gallery.area and .scripts).
 constexpr std::int32_t kLampWest = 601;
 constexpr std::int32_t kLampEast = 602;
@@ -104,6 +106,7 @@ TEST_F(GalleryTest, ItOpensWhereTheRiverLeavesMiraAndAPortraitShowsItsPicture) {
     EXPECT_EQ(fixed_point::wholePixels(mira().y()), kEntryY);
     EXPECT_EQ(m_world->cameraX(), 0) << "the view on her, held inside the area";
     EXPECT_EQ(m_world->cameraY(), kEntryY - 160);
+    EXPECT_EQ(m_world->scripts().objectiveText, kGalleryObjective) << "the current task is the gallery's";
 
     // Before the portrait of the tower, facing it: its caption, then the picture.
     standAt(72, 214, FACING_UP);
