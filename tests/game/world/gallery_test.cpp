@@ -182,6 +182,8 @@ TEST_F(GalleryTest, TheShrineTakesTheRuneOnceTheFounderHasToldHerAndTheStonesCar
     const auto shrine = [&] {
         standAt(424, 240, FACING_UP);
         tap(ACTION_SELECT);
+        // Its first command asks whether the rune is set already; the box comes a frame later.
+        frame();
         pageThrough();
     };
     mira().player().itemCounts[kRuneStone] = 1;
@@ -198,6 +200,12 @@ TEST_F(GalleryTest, TheShrineTakesTheRuneOnceTheFounderHasToldHerAndTheStonesCar
     EXPECT_TRUE(framesUntil([&] { return !actor(kSealedDoor).isEnabled(); }, 5));
     EXPECT_EQ(mira().player().itemCounts[kRuneStone], 0);
     pageThrough();
+    // Read again with the rune set in it, it no longer tells of a hollow for one.
+    standAt(424, 240, FACING_UP);
+    tap(ACTION_SELECT);
+    frame();
+    EXPECT_FALSE(m_world->messageBoxOpen(0));
+    EXPECT_FALSE(mira().isHeld());
 
     // On the east stone she only turns; facing west she is carried to the far bank, free again.
     standAt(280, 104, FACING_DOWN);
