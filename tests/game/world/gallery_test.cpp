@@ -134,6 +134,7 @@ TEST_F(GalleryTest, TheBowLightsTheLampsThatRaiseTheGrateAndTheCharmIsFilledAtTh
     pageThrough();
     settle();
     EXPECT_TRUE(actor(kGrate).isEnabled());
+    EXPECT_FALSE(m_world->messageBoxOpen(0)) << "the hint, read, leaves the weapon bar in sight";
 
     // The weapon key steps to the bow; an arrow shot up at each lamp lights it.
     tap(ACTION_KEY0);
