@@ -25,6 +25,8 @@ constexpr std::int32_t kEntryX = 120;
 constexpr std::int32_t kEntryY = 296;
 constexpr std::int32_t kTopX = 120;
 constexpr std::int32_t kTopY = 280;
+// The objective the gallery sets (text 0x100 + n), in place of the river's.
+constexpr std::int32_t kGalleryObjective = 0x44;
 // The gallery's actors and scripts (content/areas/gallery.area and .scripts).
 constexpr std::int32_t kLampWest = 601;
 constexpr std::int32_t kLampEast = 602;
@@ -104,6 +106,7 @@ TEST_F(GalleryTest, ItOpensWhereTheRiverLeavesMiraAndAPortraitShowsItsPicture) {
     EXPECT_EQ(fixed_point::wholePixels(mira().y()), kEntryY);
     EXPECT_EQ(m_world->cameraX(), 0) << "the view on her, held inside the area";
     EXPECT_EQ(m_world->cameraY(), kEntryY - 160);
+    EXPECT_EQ(m_world->scripts().objectiveText, kGalleryObjective) << "the current task is the gallery's";
 
     // Before the portrait of the tower, facing it: its caption, then the picture.
     standAt(72, 214, FACING_UP);
@@ -131,6 +134,7 @@ TEST_F(GalleryTest, TheBowLightsTheLampsThatRaiseTheGrateAndTheCharmIsFilledAtTh
     pageThrough();
     settle();
     EXPECT_TRUE(actor(kGrate).isEnabled());
+    EXPECT_FALSE(m_world->messageBoxOpen(0)) << "the hint, read, leaves the weapon bar in sight";
 
     // The weapon key steps to the bow; an arrow shot up at each lamp lights it.
     tap(ACTION_KEY0);
@@ -179,6 +183,8 @@ TEST_F(GalleryTest, TheShrineTakesTheRuneOnceTheFounderHasToldHerAndTheStonesCar
     const auto shrine = [&] {
         standAt(424, 240, FACING_UP);
         tap(ACTION_SELECT);
+        // Its first command asks whether the rune is set already; the box comes a frame later.
+        frame();
         pageThrough();
     };
     mira().player().itemCounts[kRuneStone] = 1;
@@ -195,6 +201,12 @@ TEST_F(GalleryTest, TheShrineTakesTheRuneOnceTheFounderHasToldHerAndTheStonesCar
     EXPECT_TRUE(framesUntil([&] { return !actor(kSealedDoor).isEnabled(); }, 5));
     EXPECT_EQ(mira().player().itemCounts[kRuneStone], 0);
     pageThrough();
+    // Read again with the rune set in it, it no longer tells of a hollow for one.
+    standAt(424, 240, FACING_UP);
+    tap(ACTION_SELECT);
+    frame();
+    EXPECT_FALSE(m_world->messageBoxOpen(0));
+    EXPECT_FALSE(mira().isHeld());
 
     // On the east stone she only turns; facing west she is carried to the far bank, free again.
     standAt(280, 104, FACING_DOWN);
