@@ -134,6 +134,7 @@ void SoftwareRenderContext::attachTarget() {
     target->getSize(width, height);
     m_clipRect = {0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
     m_effectiveClip = m_clipRect;
+    m_attachedRect = m_clipRect;
     loadIdentity();
     m_targetAttached = true;
 }
@@ -227,12 +228,9 @@ void SoftwareRenderContext::setClip(std::int16_t x, std::int16_t y, std::int16_t
 }
 
 void SoftwareRenderContext::updateEffectiveClip() {
-    Surface* target = currentTarget();
-    if (target == nullptr) return;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    target->getSize(width, height);
-    m_effectiveClip = {0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
+    // The target stays current and locked from attachTarget to detachTarget, so its size is the
+    // one taken there; widgets set the clip twice for every render.
+    m_effectiveClip = m_attachedRect;
     intersectRect(m_effectiveClip, m_clipRect);
 }
 

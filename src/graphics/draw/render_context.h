@@ -360,6 +360,8 @@ private:
     VertexArray m_vertexArray;
     Rect16 m_clipRect;
     Rect16 m_effectiveClip;
+    // The attached target's whole rectangle, taken when it was attached.
+    Rect16 m_attachedRect;
     RasterizerState* m_rasterizer = nullptr;  // the software renderer's; borrowed
     // The span program drawImage installed last.
     SpanProgram* m_spanProgram = nullptr;
