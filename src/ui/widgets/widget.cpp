@@ -105,6 +105,10 @@ std::array<std::uint64_t, Widget::REQUEST_KINDS> Widget::s_generation{1, 1};
 
 void Widget::flagUpwards(Request request, std::uint32_t flag, std::uint32_t busy) {
     const std::uint64_t generation = s_generation[request];
+    // A walk of this generation already flagged this widget and went as far up as it could; the
+    // busy widget it may have stopped at stays busy until its flag is cleared, which starts a new
+    // generation. The focus cascades of the layouts ask again many times.
+    if (m_flaggedIn[request] == generation) return;
     m_state |= flag;
     m_flaggedIn[request] = generation;
     for (Widget* up = m_parent;
@@ -263,16 +267,6 @@ std::int32_t Widget::tickIfVisible(std::int32_t elapsedMs) {
 void Widget::fireEvent(const Object* sender, std::uint32_t code, std::int32_t a, std::int32_t b) {
     // Target 0: every listener of the code.
     postEvent(sender, code, 0, a, b);
-}
-
-void Widget::setState(std::uint32_t flags, bool on) {
-    if (on) {
-        m_state |= flags;
-        return;
-    }
-    m_state &= ~flags;
-    if ((flags & WIDGET_LAYOUT_DIRTY) != 0) startGeneration(REQUEST_LAYOUT);
-    if ((flags & WIDGET_DIRTY) != 0) startGeneration(REQUEST_REDRAW);
 }
 
 void Widget::setAttribute(std::uint32_t attribute, bool on) {
