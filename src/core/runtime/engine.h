@@ -20,6 +20,7 @@ class SoundService;
 class NullService;
 class GraphicsService;
 class RenderContext;
+class PaintTarget;
 
 // Key of the resource archive in the object directory (the listener table's is KEY_LISTENER_TABLE).
 inline constexpr std::uint32_t KEY_RESOURCE_ARCHIVE = 0xa0d7812d;
@@ -70,4 +71,6 @@ public:
     NullService* m_nullService = nullptr;
     GraphicsService* m_graphics = nullptr;
     RenderContext* m_renderContext = nullptr;
+    // Asked for by every fill and image draw of a widget.
+    PaintTarget* m_paintTarget = nullptr;
 };
