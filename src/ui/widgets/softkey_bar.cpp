@@ -120,9 +120,10 @@ void SoftkeyBar::placeLabel(Key& key, std::int32_t override, bool fromRight) {
         placeKey(width, height, key.placement, x, y);
         if (override >= 0) x = fromRight ? m_bounds.w - override - width : override;
     } else if (key.font != nullptr && key.text != nullptr) {
+        // Where placeTextKey would put it, from the one measure of the text.
         width = key.font->measure(key.text, TEXT_UP_TO_NUL, TEXT_NO_LIMIT, nullptr);
         height = key.font->getLineHeight();
-        placeTextKey(key.font, key.text, key.placement, x, y);
+        placeKey(width, height, key.placement, x, y);
     }
     key.rect = rectOf(x, y, width, height);
 }
