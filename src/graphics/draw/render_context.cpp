@@ -135,13 +135,25 @@ void SoftwareRenderContext::attachTarget() {
     m_clipRect = {0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
     m_effectiveClip = m_clipRect;
     m_attachedRect = m_clipRect;
+    m_attachedTarget = target;
     loadIdentity();
     m_targetAttached = true;
+}
+
+void SoftwareRenderContext::targetSize(const Surface& target, std::int32_t& width,
+                                       std::int32_t& height) const {
+    if (m_targetAttached && &target == m_attachedTarget) {
+        width = m_attachedRect.w;
+        height = m_attachedRect.h;
+        return;
+    }
+    target.getSize(width, height);
 }
 
 void SoftwareRenderContext::detachTarget() {
     if (Surface* target = currentTarget()) target->unlock();
     m_targetAttached = false;
+    m_attachedTarget = nullptr;
 }
 
 void SoftwareRenderContext::setColorPacked(std::uint32_t argb) {

@@ -360,8 +360,11 @@ private:
     VertexArray m_vertexArray;
     Rect16 m_clipRect;
     Rect16 m_effectiveClip;
-    // The attached target's whole rectangle, taken when it was attached.
+    // The attached target and its whole rectangle, taken when it was attached.
+    const Surface* m_attachedTarget = nullptr;
     Rect16 m_attachedRect;
+    // The target's size: the one taken at attachTarget while that target is the one drawn to.
+    void targetSize(const Surface& target, std::int32_t& width, std::int32_t& height) const;
     RasterizerState* m_rasterizer = nullptr;  // the software renderer's; borrowed
     // The span program drawImage installed last.
     SpanProgram* m_spanProgram = nullptr;
