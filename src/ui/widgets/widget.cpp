@@ -37,21 +37,22 @@ void Widget::screenRect(Rect16& out) const {
     std::int32_t originX = 0;
     std::int32_t originY = 0;
     childOrigin(nullptr, root, parentX, parentY, originX, originY);
-    screenRectAt(parentX, parentY, out);
+    out = screenRectAt(parentX, parentY);
 }
 
-void Widget::screenRectAt(std::int32_t parentX, std::int32_t parentY, Rect16& out) const {
-    out = m_bounds;
-    out.x = static_cast<std::int16_t>(m_bounds.x + parentX);
-    out.y = static_cast<std::int16_t>(m_bounds.y + parentY);
-    if (m_parent == nullptr) return;
+Rect16 Widget::screenRectAt(std::int32_t parentX, std::int32_t parentY) const {
+    Rect16 rect = m_bounds;
+    rect.x = static_cast<std::int16_t>(m_bounds.x + parentX);
+    rect.y = static_cast<std::int16_t>(m_bounds.y + parentY);
+    if (m_parent == nullptr) return rect;
     if (m_parent->placeKept()) {
-        intersectRect(out, m_parent->m_renderPlace.screenRect);
-        return;
+        intersectRect(rect, m_parent->m_renderPlace.screenRect);
+        return rect;
     }
     Rect16 parentRect;
     m_parent->screenRect(parentRect);
-    intersectRect(out, parentRect);
+    intersectRect(rect, parentRect);
+    return rect;
 }
 
 void Widget::visibleLocalRect(Rect16& out) const {
@@ -61,7 +62,7 @@ void Widget::visibleLocalRect(Rect16& out) const {
     std::int32_t originX = 0;
     std::int32_t originY = 0;
     childOrigin(nullptr, root, parentX, parentY, originX, originY);
-    screenRectAt(parentX, parentY, out);
+    out = screenRectAt(parentX, parentY);
     out.x = static_cast<std::int16_t>(out.x - parentX - m_bounds.x);
     out.y = static_cast<std::int16_t>(out.y - parentY - m_bounds.y);
 }

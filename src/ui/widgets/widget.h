@@ -191,7 +191,7 @@ protected:
     // The screen rectangle of a widget whose parent's content origin is already known (what
     // childOrigin answered): its bounds there, cut to the parent's screen rectangle. screenRect,
     // visibleLocalRect and render share it, so that each walks up for the origin only once.
-    void screenRectAt(std::int32_t parentX, std::int32_t parentY, Rect16& out) const;
+    Rect16 screenRectAt(std::int32_t parentX, std::int32_t parentY) const;
     void setAttribute(std::uint32_t attribute, bool on);
     bool hasState(std::uint32_t flags) const { return (m_state & flags) == flags; }
 

@@ -24,8 +24,8 @@ std::int32_t Widget::render() {
         std::int32_t originX = 0;
         std::int32_t originY = 0;
         childOrigin(nullptr, rootRect, parentX, parentY, originX, originY);
-        Rect16 clip;
-        screenRectAt(parentX, parentY, clip);
+        // By value, so that it reaches the clip whole rather than read back from its parts.
+        const Rect16 clip = screenRectAt(parentX, parentY);
         const Rect16 saved = context->getClipRect();
         context->setClipRect(clip);
         context->pushMatrix();
