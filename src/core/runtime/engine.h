@@ -39,8 +39,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine object of this run, or null before it is made and after it is deleted.
-    static Engine* current();
+    // The engine object of this run, or null before it is made and after it is deleted. Inline:
+    // every service accessor asks for it, many times a frame.
+    static Engine* current() { return s_current; }
 
     // True when the engine is ready; after a failure the host still calls shutdown.
     virtual bool init() = 0;
@@ -73,4 +74,7 @@ public:
     RenderContext* m_renderContext = nullptr;
     // Asked for by every fill and image draw of a widget.
     PaintTarget* m_paintTarget = nullptr;
+
+private:
+    static inline Engine* s_current = nullptr;
 };
