@@ -242,8 +242,10 @@ void SoftwareRenderContext::setClip(std::int16_t x, std::int16_t y, std::int16_t
 void SoftwareRenderContext::updateEffectiveClip() {
     // The target stays current and locked from attachTarget to detachTarget, so its size is the
     // one taken there; widgets set the clip twice for every render.
-    m_effectiveClip = m_attachedRect;
-    intersectRect(m_effectiveClip, m_clipRect);
+    // Cut in a local and stored whole, so that the draws reading it read one store back.
+    Rect16 clip = m_attachedRect;
+    intersectRect(clip, m_clipRect);
+    m_effectiveClip = clip;
 }
 
 void SoftwareRenderContext::configStateBasedOnSrcFormat(PixelFormat srcFormat, bool keyed) {
