@@ -4,10 +4,12 @@
 
 PaintTarget::PaintTarget() : Service(SERVICE_PAINT_TARGET) {}
 
-PaintTarget::~PaintTarget() = default;
+PaintTarget::~PaintTarget() {
+    forgetCachedService(&Engine::m_paintTarget, this);
+}
 
 PaintTarget* getPaintTarget() {
-    return findOrCreateService<PaintTarget>(SERVICE_PAINT_TARGET);
+    return findOrCreateService<PaintTarget>(&Engine::m_paintTarget, SERVICE_PAINT_TARGET);
 }
 
 void countLayerDraw() {

@@ -4,12 +4,8 @@
 #include "core/runtime/service.h"
 #include "core/runtime/task.h"
 
-namespace {
-Engine* g_engine = nullptr;
-}  // namespace
-
 Engine::Engine() {
-    g_engine = this;
+    s_current = this;
 }
 
 Engine::~Engine() {
@@ -18,9 +14,5 @@ Engine::~Engine() {
     m_resourceManager.reset();
     if (m_services) deleteAllServices(*m_services);
     m_services.reset();
-    if (g_engine == this) g_engine = nullptr;
-}
-
-Engine* Engine::current() {
-    return g_engine;
+    if (s_current == this) s_current = nullptr;
 }

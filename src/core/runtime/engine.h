@@ -20,6 +20,7 @@ class SoundService;
 class NullService;
 class GraphicsService;
 class RenderContext;
+class PaintTarget;
 
 // Key of the resource archive in the object directory (the listener table's is KEY_LISTENER_TABLE).
 inline constexpr std::uint32_t KEY_RESOURCE_ARCHIVE = 0xa0d7812d;
@@ -38,8 +39,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine object of this run, or null before it is made and after it is deleted.
-    static Engine* current();
+    // The engine object of this run, or null before it is made and after it is deleted. Inline:
+    // every service accessor asks for it, many times a frame.
+    static Engine* current() { return s_current; }
 
     // True when the engine is ready; after a failure the host still calls shutdown.
     virtual bool init() = 0;
@@ -70,4 +72,9 @@ public:
     NullService* m_nullService = nullptr;
     GraphicsService* m_graphics = nullptr;
     RenderContext* m_renderContext = nullptr;
+    // Asked for by every fill and image draw of a widget.
+    PaintTarget* m_paintTarget = nullptr;
+
+private:
+    static inline Engine* s_current = nullptr;
 };

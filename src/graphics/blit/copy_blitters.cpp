@@ -252,35 +252,49 @@ BLIT_INLINE void mergeTwoSkippingKey(std::uint8_t* dst, const std::uint8_t* src,
 // finds the keyed pixels of both.
 using PixelLanes = std::uint16_t __attribute__((vector_size(2 * sizeof(std::uint64_t))));
 
-// A row of one to eight pixels as two words reaching from its two ends, which may overlap: both
-// are read before either is written, and a pixel merged twice comes out the same.
+// A row of four to eight pixels as two words reaching from its two ends, which may overlap
+// (second is the byte offset of the later one): both are read before either is written, and a
+// pixel merged twice comes out the same.
+BLIT_INLINE void keyedRowFourToEight(std::uint8_t* dst, const std::uint8_t* src, std::size_t second) {
+    std::array<std::uint64_t, 2> d;
+    std::array<std::uint64_t, 2> s;
+    std::memcpy(&d[0], dst, sizeof d[0]);
+    std::memcpy(&d[1], dst + second, sizeof d[1]);
+    std::memcpy(&s[0], src, sizeof s[0]);
+    std::memcpy(&s[1], src + second, sizeof s[1]);
+    PixelLanes dl;
+    PixelLanes sl;
+    std::memcpy(&dl, d.data(), sizeof dl);
+    std::memcpy(&sl, s.data(), sizeof sl);
+    const auto keyed = reinterpret_cast<PixelLanes>(sl == COLOR_KEY_R5G6B5);
+    const PixelLanes out = (sl & ~keyed) | (dl & keyed);
+    std::memcpy(d.data(), &out, sizeof out);
+    std::memcpy(dst, &d[0], sizeof d[0]);
+    std::memcpy(dst + second, &d[1], sizeof d[1]);
+}
+
+BLIT_INLINE void keyedPixel(std::uint8_t* dst, const std::uint8_t* src) {
+    std::uint16_t d = load16(dst);
+    d = mergeSkippingKey(d, load16(src));
+    store16(dst, d);
+}
+
+constexpr int kWordPixels = sizeof(std::uint64_t) / kDstBytes;
+constexpr int kPairPixels = sizeof(std::uint32_t) / kDstBytes;
+
+// The byte offset of the later of the two words that cover a row of the width.
+constexpr std::size_t secondWordAt(int width, int wordPixels) {
+    return static_cast<std::size_t>(width - wordPixels) * kDstBytes;
+}
+
+// A row of one to eight pixels.
 BLIT_INLINE void keyedRowUpToEight(std::uint8_t* dst, const std::uint8_t* src, int width) {
-    constexpr int wordPixels = sizeof(std::uint64_t) / kDstBytes;
-    constexpr int pairPixels = sizeof(std::uint32_t) / kDstBytes;
-    if (width >= wordPixels) {
-        const std::size_t second = static_cast<std::size_t>(width - wordPixels) * kDstBytes;
-        std::array<std::uint64_t, 2> d;
-        std::array<std::uint64_t, 2> s;
-        std::memcpy(&d[0], dst, sizeof d[0]);
-        std::memcpy(&d[1], dst + second, sizeof d[1]);
-        std::memcpy(&s[0], src, sizeof s[0]);
-        std::memcpy(&s[1], src + second, sizeof s[1]);
-        PixelLanes dl;
-        PixelLanes sl;
-        std::memcpy(&dl, d.data(), sizeof dl);
-        std::memcpy(&sl, s.data(), sizeof sl);
-        const auto keyed = reinterpret_cast<PixelLanes>(sl == COLOR_KEY_R5G6B5);
-        const PixelLanes out = (sl & ~keyed) | (dl & keyed);
-        std::memcpy(d.data(), &out, sizeof out);
-        std::memcpy(dst, &d[0], sizeof d[0]);
-        std::memcpy(dst + second, &d[1], sizeof d[1]);
-    } else if (width >= pairPixels) {
-        mergeTwoSkippingKey<std::uint32_t>(dst, src,
-                                           static_cast<std::size_t>(width - pairPixels) * kDstBytes);
+    if (width >= kWordPixels) {
+        keyedRowFourToEight(dst, src, secondWordAt(width, kWordPixels));
+    } else if (width >= kPairPixels) {
+        mergeTwoSkippingKey<std::uint32_t>(dst, src, secondWordAt(width, kPairPixels));
     } else {
-        std::uint16_t d = load16(dst);
-        d = mergeSkippingKey(d, load16(src));
-        store16(dst, d);
+        keyedPixel(dst, src);
     }
 }
 
@@ -289,21 +303,47 @@ bool takesNarrowKeyedPath(const BlitCopyArgs& a) {
     return atUnitScale(a) && !a.mirrorX && a.width > 0 && a.width < kNarrowRowPixels;
 }
 
-void keyedCopyNarrow(const BlitCopyArgs& a) {
-    constexpr int chunkPixels = 2 * sizeof(std::uint64_t) / kDstBytes;
+// Every row of the copy through row(dst, src), the walk's bounds in locals.
+template <class Row>
+BLIT_INLINE void forEachKeyedRow(const BlitCopyArgs& a, Row row) {
     SourceWalk<std::uint16_t> s(a);
     std::uint8_t* dst = a.dst;
     const std::ptrdiff_t dstPitch = a.dstPitch;
-    const int width = a.width;
     const int height = a.height;
-    for (int y = 0; y < height; ++y, dst += dstPitch, s.row += s.rowStep) {
+    for (int y = 0; y < height; ++y, dst += dstPitch, s.row += s.rowStep) row(dst, s.row);
+}
+
+void keyedCopyNarrow(const BlitCopyArgs& a) {
+    constexpr int chunkPixels = 2 * sizeof(std::uint64_t) / kDstBytes;
+    const int width = a.width;
+    // Rows of up to eight pixels (a glyph's, say) all go one of keyedRowUpToEight's ways, so the
+    // way is chosen once for the copy rather than in every row.
+    if (width >= kWordPixels && width <= chunkPixels) {
+        const std::size_t second = secondWordAt(width, kWordPixels);
+        forEachKeyedRow(a, [second](std::uint8_t* dst, const std::uint8_t* src) {
+            keyedRowFourToEight(dst, src, second);
+        });
+        return;
+    }
+    if (width >= kPairPixels && width < kWordPixels) {
+        const std::size_t second = secondWordAt(width, kPairPixels);
+        forEachKeyedRow(a, [second](std::uint8_t* dst, const std::uint8_t* src) {
+            mergeTwoSkippingKey<std::uint32_t>(dst, src, second);
+        });
+        return;
+    }
+    if (width < kPairPixels) {
+        forEachKeyedRow(a, [](std::uint8_t* dst, const std::uint8_t* src) { keyedPixel(dst, src); });
+        return;
+    }
+    forEachKeyedRow(a, [width](std::uint8_t* dst, const std::uint8_t* src) {
         int x = 0;
         for (; width - x > chunkPixels; x += chunkPixels) {
-            mergeTwoSkippingKey<std::uint64_t>(dst + x * kDstBytes, s.row + x * kDstBytes,
+            mergeTwoSkippingKey<std::uint64_t>(dst + x * kDstBytes, src + x * kDstBytes,
                                                sizeof(std::uint64_t));
         }
-        keyedRowUpToEight(dst + x * kDstBytes, s.row + x * kDstBytes, width - x);
-    }
+        keyedRowUpToEight(dst + x * kDstBytes, src + x * kDstBytes, width - x);
+    });
 }
 
 BLIT_INLINE void blitCopyKeyedR5G6B5Body(const BlitCopyArgs& a) {

@@ -129,6 +129,7 @@ void GraphicsService::present(std::int32_t x, std::int32_t y) {
 }
 
 void GraphicsService::setCurrentSurface(Surface* surface) {
+    ++m_surfaceChanges;
     m_currentSurface = surface;
     if (m_platformDisplay) m_platformDisplay->m_currentSurface = surface;
 }

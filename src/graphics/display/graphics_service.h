@@ -144,11 +144,17 @@ public:
     Surface* getCurrentSurface() override { return DisplayProxy::getCurrentSurface(); }
     // The surface becomes current for the service and the platform display alike.
     void setCurrentSurface(Surface* surface) override;
+    // Counts the calls of setCurrentSurface, a surface's release of itself included: while it
+    // stands still the current surface is the same one, not made again, so its size holds.
+    std::uint32_t surfaceChanges() const { return m_surfaceChanges; }
     // The screen surface: a DirectDraw surface, when the platform display is DirectDraw.
     std::unique_ptr<Surface> createPlatformSurface(std::uint32_t usage, std::uint32_t variant) override;
 
     // The "Graphics" listener: a display change re-creates the screen surface at the new size.
     std::int32_t onEvent(std::uint32_t code);
+
+private:
+    std::uint32_t m_surfaceChanges = 0;
 };
 
 // The service's factory: allocates and constructs it.

@@ -134,13 +134,33 @@ void SoftwareRenderContext::attachTarget() {
     target->getSize(width, height);
     m_clipRect = {0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
     m_effectiveClip = m_clipRect;
+    m_attachedRect = m_clipRect;
+    m_attachedTarget = target;
+    m_attachedSurfaceChanges = getGraphicsService()->surfaceChanges();
     loadIdentity();
     m_targetAttached = true;
+}
+
+bool SoftwareRenderContext::attachedRectHolds() const {
+    if (!m_targetAttached) return false;
+    const GraphicsService* graphics = getGraphicsService();
+    return graphics != nullptr && graphics->surfaceChanges() == m_attachedSurfaceChanges;
+}
+
+void SoftwareRenderContext::targetSize(const Surface& target, std::int32_t& width,
+                                       std::int32_t& height) const {
+    if (&target == m_attachedTarget && attachedRectHolds()) {
+        width = m_attachedRect.w;
+        height = m_attachedRect.h;
+        return;
+    }
+    target.getSize(width, height);
 }
 
 void SoftwareRenderContext::detachTarget() {
     if (Surface* target = currentTarget()) target->unlock();
     m_targetAttached = false;
+    m_attachedTarget = nullptr;
 }
 
 void SoftwareRenderContext::setColorPacked(std::uint32_t argb) {
@@ -227,13 +247,21 @@ void SoftwareRenderContext::setClip(std::int16_t x, std::int16_t y, std::int16_t
 }
 
 void SoftwareRenderContext::updateEffectiveClip() {
-    Surface* target = currentTarget();
-    if (target == nullptr) return;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    target->getSize(width, height);
-    m_effectiveClip = {0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
-    intersectRect(m_effectiveClip, m_clipRect);
+    // While the attached target stays current as it was, its size is the one taken at
+    // attachTarget; widgets set the clip twice for every render. A target made current or made
+    // again since (a display change re-creates the screen surface) is asked for its size.
+    Rect16 clip = m_attachedRect;
+    if (!attachedRectHolds()) {
+        Surface* target = currentTarget();
+        if (target == nullptr) return;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        target->getSize(width, height);
+        clip = {0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
+    }
+    // Cut in a local and stored whole, so that the draws reading it read one store back.
+    intersectRect(clip, m_clipRect);
+    m_effectiveClip = clip;
 }
 
 void SoftwareRenderContext::configStateBasedOnSrcFormat(PixelFormat srcFormat, bool keyed) {

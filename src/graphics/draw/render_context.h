@@ -360,6 +360,16 @@ private:
     VertexArray m_vertexArray;
     Rect16 m_clipRect;
     Rect16 m_effectiveClip;
+    // The attached target and its whole rectangle, taken when it was attached, with the graphics
+    // service's count of current-surface changes then.
+    const Surface* m_attachedTarget = nullptr;
+    Rect16 m_attachedRect;
+    std::uint32_t m_attachedSurfaceChanges = 0;
+    // True while the current surface is still the attached target as it was attached: nothing has
+    // been made current since, and the target has not been released and made again.
+    bool attachedRectHolds() const;
+    // The target's size: the one taken at attachTarget while that target is the one drawn to.
+    void targetSize(const Surface& target, std::int32_t& width, std::int32_t& height) const;
     RasterizerState* m_rasterizer = nullptr;  // the software renderer's; borrowed
     // The span program drawImage installed last.
     SpanProgram* m_spanProgram = nullptr;

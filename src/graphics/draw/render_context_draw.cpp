@@ -232,7 +232,7 @@ void SoftwareRenderContext::drawArrays(std::uint32_t primitive, std::int32_t fir
     if (!targetLock.locked()) return;
     std::int32_t width = 0;
     std::int32_t height = 0;
-    target->getSize(width, height);
+    targetSize(*target, width, height);
     RasterizerState& raster = *m_rasterizer;
     beginDraw(raster, width, height);
     const VertexSource vertices = vertexSourceOf(m_vertexArray);
@@ -298,7 +298,7 @@ void SoftwareRenderContext::drawImage(Surface* source, std::uint32_t flip, const
     std::int32_t targetWidth = 0;
     std::int32_t targetHeight = 0;
     source->getSize(sourceWidth, sourceHeight);
-    target->getSize(targetWidth, targetHeight);
+    targetSize(*target, targetWidth, targetHeight);
     RasterizerState& raster = *m_rasterizer;
     const RasterizerMatrix& matrix = raster.topMatrix();
     const bool translationOnly = isTranslationOnly(matrix);
@@ -373,7 +373,7 @@ SoftwareRenderContext::ImageBlit SoftwareRenderContext::prepareImageBlit(Surface
     std::int32_t sourceWidth = 0;
     std::int32_t targetWidth = 0;
     source.getSize(sourceWidth, blit.sourceHeight);
-    target.getSize(targetWidth, blit.targetHeight);
+    targetSize(target, targetWidth, blit.targetHeight);
     blit.routine = cachedBlitter(sourceFormat, targetFormat, states.colorKey ? BLIT_KEY_COLOR : BLIT_KEY_NONE,
                                  states.alphaTest, blendKeyOf(states.blend, states.blendFunc), BLIT_COPY);
     blit.targetPixels = targetLock.pixels();

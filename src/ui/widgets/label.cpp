@@ -10,6 +10,7 @@ Label::Label() {
 
 void Label::setFont(const Font* font) {
     m_font = font;
+    m_wholeTextWidth = -1;
     m_wrapStale = true;
     m_measuresStale = true;
     invalidateLayout();
@@ -17,6 +18,7 @@ void Label::setFont(const Font* font) {
 
 void Label::setText(const char16_t* text) {
     m_text = text;
+    m_wholeTextWidth = -1;
     m_wrapStale = true;
     m_measuresStale = true;
     invalidateLayout();
@@ -37,6 +39,15 @@ void Label::layout() {
     m_lineCount = m_wrapper.getLineCount();
     m_preferredWidth = WIDGET_NO_PREFERENCE;
     m_preferredHeight = m_font != nullptr ? m_font->getLineHeight() * m_lineCount : 0;
+}
+
+std::int32_t Label::wholeTextWidth() const {
+    if (m_wholeTextWidth < 0) {
+        m_wholeTextWidth = m_font != nullptr && m_text != nullptr
+                               ? m_font->measure(m_text, TEXT_UP_TO_NUL, TEXT_NO_LIMIT, nullptr)
+                               : 0;
+    }
+    return m_wholeTextWidth;
 }
 
 bool Label::paintsWholeBounds() const {

@@ -27,6 +27,9 @@ public:
     void setText(const char16_t* text);
     const Font* getFont() const { return m_font; }
     const char16_t* getText() const { return m_text; }
+    // The width of the whole text, unwrapped and unlimited (0 without a font or text); measured
+    // once for each font and text.
+    std::int32_t wholeTextWidth() const;
     // Set (the default): a focused label fills itself with the focus colour.
     void setFillWhenFocused(bool on) { m_fillWhenFocused = on; }
     std::int32_t lineCount() const { return m_lineCount; }
@@ -57,4 +60,6 @@ private:
     std::vector<LineMeasure> m_lineMeasures;
     std::int32_t m_measuredWidth = 0;
     bool m_measuresStale = true;
+    // wholeTextWidth's answer; negative until it is asked after a new font or text.
+    mutable std::int32_t m_wholeTextWidth = -1;
 };

@@ -109,11 +109,7 @@ void OptionItem::draw() {
     }
 
     if (focused && m_arrow != nullptr) {
-        const Font* font = m_label.getFont();
-        const char16_t* text = m_label.getText();
-        const std::int32_t textWidth = font != nullptr && text != nullptr
-                                           ? font->measure(text, TEXT_UP_TO_NUL, TEXT_NO_LIMIT, nullptr)
-                                           : 0;
+        const std::int32_t textWidth = m_label.wholeTextWidth();
         // Centred on the screen, not on the item: the items of a list span the screen.
         const std::int32_t centre = m_screenWidth / 2;
         const std::int32_t y = m_arrowY - kArrowRaise;

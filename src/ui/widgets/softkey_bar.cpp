@@ -46,11 +46,13 @@ void SoftkeyBar::setLeftImage(Surface* image) {
 
 void SoftkeyBar::setLeftFont(const Font* font) {
     leftKey().font = font;
+    leftKey().textWidth = -1;
     invalidateLayout();
 }
 
 void SoftkeyBar::setLeftText(const char16_t* text) {
     leftKey().text = text;
+    leftKey().textWidth = -1;
     invalidateLayout();
 }
 
@@ -61,11 +63,13 @@ void SoftkeyBar::setRightImage(Surface* image) {
 
 void SoftkeyBar::setRightFont(const Font* font) {
     rightKey().font = font;
+    rightKey().textWidth = -1;
     invalidateLayout();
 }
 
 void SoftkeyBar::setRightText(const char16_t* text) {
     rightKey().text = text;
+    rightKey().textWidth = -1;
     invalidateLayout();
 }
 
@@ -120,9 +124,12 @@ void SoftkeyBar::placeLabel(Key& key, std::int32_t override, bool fromRight) {
         placeKey(width, height, key.placement, x, y);
         if (override >= 0) x = fromRight ? m_bounds.w - override - width : override;
     } else if (key.font != nullptr && key.text != nullptr) {
-        width = key.font->measure(key.text, TEXT_UP_TO_NUL, TEXT_NO_LIMIT, nullptr);
+        // Where placeTextKey would put it; the text is measured once for each font and text.
+        if (key.textWidth < 0)
+            key.textWidth = key.font->measure(key.text, TEXT_UP_TO_NUL, TEXT_NO_LIMIT, nullptr);
+        width = key.textWidth;
         height = key.font->getLineHeight();
-        placeTextKey(key.font, key.text, key.placement, x, y);
+        placeKey(width, height, key.placement, x, y);
     }
     key.rect = rectOf(x, y, width, height);
 }

@@ -64,6 +64,8 @@ private:
         const char16_t* text = nullptr;
         std::int32_t placement = 0;
         Rect16 rect;
+        // The text's width in the font; negative until measured after a new font or text.
+        std::int32_t textWidth = -1;
 
         bool hasLabel() const { return image != nullptr || (font != nullptr && text != nullptr); }
     };

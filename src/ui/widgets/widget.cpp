@@ -37,21 +37,22 @@ void Widget::screenRect(Rect16& out) const {
     std::int32_t originX = 0;
     std::int32_t originY = 0;
     childOrigin(nullptr, root, parentX, parentY, originX, originY);
-    screenRectAt(parentX, parentY, out);
+    out = screenRectAt(parentX, parentY);
 }
 
-void Widget::screenRectAt(std::int32_t parentX, std::int32_t parentY, Rect16& out) const {
-    out = m_bounds;
-    out.x = static_cast<std::int16_t>(m_bounds.x + parentX);
-    out.y = static_cast<std::int16_t>(m_bounds.y + parentY);
-    if (m_parent == nullptr) return;
+Rect16 Widget::screenRectAt(std::int32_t parentX, std::int32_t parentY) const {
+    Rect16 rect = m_bounds;
+    rect.x = static_cast<std::int16_t>(m_bounds.x + parentX);
+    rect.y = static_cast<std::int16_t>(m_bounds.y + parentY);
+    if (m_parent == nullptr) return rect;
     if (m_parent->placeKept()) {
-        intersectRect(out, m_parent->m_renderPlace.screenRect);
-        return;
+        intersectRect(rect, m_parent->m_renderPlace.screenRect);
+        return rect;
     }
     Rect16 parentRect;
     m_parent->screenRect(parentRect);
-    intersectRect(out, parentRect);
+    intersectRect(rect, parentRect);
+    return rect;
 }
 
 void Widget::visibleLocalRect(Rect16& out) const {
@@ -61,7 +62,7 @@ void Widget::visibleLocalRect(Rect16& out) const {
     std::int32_t originX = 0;
     std::int32_t originY = 0;
     childOrigin(nullptr, root, parentX, parentY, originX, originY);
-    screenRectAt(parentX, parentY, out);
+    out = screenRectAt(parentX, parentY);
     out.x = static_cast<std::int16_t>(out.x - parentX - m_bounds.x);
     out.y = static_cast<std::int16_t>(out.y - parentY - m_bounds.y);
 }
@@ -105,6 +106,10 @@ std::array<std::uint64_t, Widget::REQUEST_KINDS> Widget::s_generation{1, 1};
 
 void Widget::flagUpwards(Request request, std::uint32_t flag, std::uint32_t busy) {
     const std::uint64_t generation = s_generation[request];
+    // A walk of this generation already flagged this widget and went as far up as it could; the
+    // busy widget it may have stopped at stays busy until its flag is cleared, which starts a new
+    // generation. The focus cascades of the layouts ask again many times.
+    if (m_flaggedIn[request] == generation) return;
     m_state |= flag;
     m_flaggedIn[request] = generation;
     for (Widget* up = m_parent;
@@ -263,16 +268,6 @@ std::int32_t Widget::tickIfVisible(std::int32_t elapsedMs) {
 void Widget::fireEvent(const Object* sender, std::uint32_t code, std::int32_t a, std::int32_t b) {
     // Target 0: every listener of the code.
     postEvent(sender, code, 0, a, b);
-}
-
-void Widget::setState(std::uint32_t flags, bool on) {
-    if (on) {
-        m_state |= flags;
-        return;
-    }
-    m_state &= ~flags;
-    if ((flags & WIDGET_LAYOUT_DIRTY) != 0) startGeneration(REQUEST_LAYOUT);
-    if ((flags & WIDGET_DIRTY) != 0) startGeneration(REQUEST_REDRAW);
 }
 
 void Widget::setAttribute(std::uint32_t attribute, bool on) {

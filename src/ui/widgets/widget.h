@@ -165,7 +165,16 @@ protected:
     // The two requests that travel up the tree.
     enum Request : std::size_t { REQUEST_LAYOUT, REQUEST_REDRAW, REQUEST_KINDS };
 
-    void setState(std::uint32_t flags, bool on);
+    // Inline: the focus cascades set and clear a flag on every widget they pass.
+    void setState(std::uint32_t flags, bool on) {
+        if (on) {
+            m_state |= flags;
+            return;
+        }
+        m_state &= ~flags;
+        if ((flags & WIDGET_LAYOUT_DIRTY) != 0) startGeneration(REQUEST_LAYOUT);
+        if ((flags & WIDGET_DIRTY) != 0) startGeneration(REQUEST_REDRAW);
+    }
     // Sets the request's flag on the widget and on each ancestor in turn, stopping at the first one
     // that is busy (laying out for a layout request, drawing for a redraw).
     void flagUpwards(Request request, std::uint32_t flag, std::uint32_t busy);
@@ -182,7 +191,7 @@ protected:
     // The screen rectangle of a widget whose parent's content origin is already known (what
     // childOrigin answered): its bounds there, cut to the parent's screen rectangle. screenRect,
     // visibleLocalRect and render share it, so that each walks up for the origin only once.
-    void screenRectAt(std::int32_t parentX, std::int32_t parentY, Rect16& out) const;
+    Rect16 screenRectAt(std::int32_t parentX, std::int32_t parentY) const;
     void setAttribute(std::uint32_t attribute, bool on);
     bool hasState(std::uint32_t flags) const { return (m_state & flags) == flags; }
 

@@ -274,6 +274,40 @@ TEST_F(DrawTest, RectanglesFillThroughTheBlitterOrTheRasteriser) {
     EXPECT_EQ(picture(), (std::vector<std::string>{"......", "..BB..", "..BB..", "..BB..", "......"}));
 }
 
+// A target made again at a smaller size while attached (as a display change does to the screen
+// surface) is drawn to at its new size: neither the clip nor a fill or an image reaches past its
+// new pixels, whether the draw goes through a blitter or the rasteriser.
+TEST_F(DrawTest, ATargetMadeAgainSmallerWhileAttachedIsDrawnAtItsNewSize) {
+    const std::unique_ptr<Surface> art = image(std::vector<std::string>(8, "ABABABABABAB"));
+    for (const bool turned : {false, true}) {
+        useTarget(12, 8);
+        const SurfaceAttribute smaller[] = {
+            surfaceAttr(SURFACE_ATTR_WIDTH, 5),
+            surfaceAttr(SURFACE_ATTR_HEIGHT, 3),
+            surfaceAttr(SURFACE_ATTR_COLOR_FORMAT, pf::r5g6b5),
+            surfaceAttr(SURFACE_ATTR_END, 0),
+        };
+        ASSERT_TRUE(m_target->create(smaller));
+        fill(*m_target, std::vector<std::string>(3, "....."));
+        m_target->makeCurrent();
+        m_context->setClip(0, 0, 12, 8);
+        EXPECT_EQ(m_context->effectiveClip().w, 5) << turned;
+        EXPECT_EQ(m_context->effectiveClip().h, 3) << turned;
+        if (turned) {
+            // A half turn about the target's middle keeps the whole rectangle over the target.
+            m_context->translate(12 * ONE, 8 * ONE);
+            m_context->rotate(180 * DEGREES);
+        }
+        m_context->setColorPacked(0xff00ff00);
+        rects({0, 0, 12, 8});
+        EXPECT_EQ(picture(), (std::vector<std::string>(3, "BBBBB"))) << turned;
+        m_context->drawImage(art.get(), 0, nullptr);
+        if (!turned) {
+            EXPECT_EQ(picture(), (std::vector<std::string>(3, "ABABA")));
+        }
+    }
+}
+
 // A rectangle takes its corners from the first two components of each vertex, whatever else the
 // layout holds; a missing y reads as 0. Forty components are far more than a vertex record holds,
 // on the whole-pixel path and on the rasteriser's, which stores each vertex it reads in a record.

@@ -106,6 +106,12 @@ TEST_F(SoftkeyBarTest, TheLayoutPlacesTextLabelsAndPrefersTheTallerOrTheWider) {
     bar.setRightPlacement(SOFTKEY_PLACE_BOTTOM_LEFT);
     EXPECT_EQ(bar.getPreferredWidth(), 48);
     EXPECT_EQ(bar.getPreferredHeight(), WIDGET_NO_PREFERENCE);
+
+    // A new text is measured anew, however often the old one was laid out.
+    bar.setRightText(u"No");
+    bar.setLeftText(u"Back to the menu");
+    EXPECT_EQ(bar.getPreferredWidth(), 96);
+    EXPECT_EQ(bar.rightRect().w, 12);
 }
 
 TEST_F(SoftkeyBarTest, TheManifestsOffsetMovesLabelsInFromTheEnds) {

@@ -113,6 +113,24 @@ TEST_F(WidgetFrameTest, AnOptionItemShowsItsArrowsOnlyInFocusAndThenIsNotFilled)
     EXPECT_GT(arrowPixels, 0);
     EXPECT_EQ(arrowPixels % 2, 0) << "two arrows of one image";
     EXPECT_EQ(count(to565(kOrange)), 0) << "with arrows the focus fills nothing";
+
+    // The arrows stand off the text's ends, so a longer text, even one set on the label itself,
+    // moves the left one further left.
+    const auto leftmostArrowColumn = [&] {
+        Surface& surface = *frame();
+        for (std::int32_t x = area.x; x < area.x + area.w; ++x) {
+            for (std::int32_t y = area.y; y < area.y + area.h; ++y) {
+                if (pixelAt(surface, x, y) == kGreen565) return x;
+            }
+        }
+        return -1;
+    };
+    const std::int32_t before = leftmostArrowColumn();
+    paint(backdrop);
+    option.label().setText(u"Sound on, loud");
+    option.requestRedraw();
+    paint(option);
+    EXPECT_LT(leftmostArrowColumn(), before);
 }
 
 TEST_F(WidgetFrameTest, ALabelDrawsItsNewTextAndWidthAtOnce) {
