@@ -212,7 +212,9 @@ wait_differ quit_question menu_again
 wait_steady quit_question
 key Down
 wait_differ quit_yes quit_question
-key Return
+# The yes acts on the key's press: the program may close its window before the release reaches
+# it, and then xdotool fails although the key was taken. Whether it was is what the end shows.
+xdotool key --window "$window" Return 2>/dev/null || true
 step="the end"
 wait_for_end 20
 [ "$status" -eq 0 ] || fail "quitting ended the program with $status: $(cat "$work/err")"
