@@ -55,7 +55,8 @@ public:
         EnemyValues& values = m_boss.enemy();
         for (std::size_t i = 0; i < values.timers.size(); ++i)
             values.timers[i] = std::min(values.timers[i] + dt, values.timerLimits[i]);
-        hurtPlayerOnContact();
+        // Fallen, the boss rises out of the fight without touching the player on its way.
+        if (m_boss.stateAs<BossState>() != BossState::Dying) hurtPlayerOnContact();
         switch (m_boss.stateAs<BossState>()) {
             case BossState::Hovering:
                 hover(dt);
@@ -337,7 +338,17 @@ void Actor::bossHit() {
         if (Actor* player = world() != nullptr ? world()->player() : nullptr) player->player().power = false;
         m_travelled = 0;
         if (companion != nullptr) companion->setEnabled(false);
-        if (world() != nullptr) world()->setFadeLevel(0);
+        if (world() != nullptr) {
+            world()->setFadeLevel(0);
+            // The fight is over: the hostile shots still in flight go with the boss, so that none
+            // can fell the player on its last heart between the fall and the ending.
+            for (Actor* shot : world()->projectilePool()) {
+                if (shot->isEnabled() && shot->isHostile()) {
+                    shot->setTravelled(0);
+                    shot->setEnabled(false);
+                }
+            }
+        }
         return;
     }
     const bool phaseTwo = m_extraBlock != nullptr && m_health <= (*m_extraBlock)[BOSS_PHASE_TWO_THRESHOLD];

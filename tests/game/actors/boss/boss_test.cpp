@@ -313,5 +313,30 @@ TEST_F(BossFightTest, ItsLastHealthPointEndsTheFightInARiseAFadeAndTheEndingText
     EXPECT_EQ(m_world->state(), WORLD_STATE_TICKER);
 }
 
+// Once it has fallen nothing of the boss's may hurt the player: on her last heart a shot of its
+// still coming down on her, or its rise through where she stands, would end the game between the
+// fall and the ending text.
+TEST_F(BossFightTest, OnceFallenNeitherItsShotsInFlightNorItsRiseHurtThePlayer) {
+    BossParams params;
+    params.maxHealth = 1;
+    params.thresholdPercent = 0;
+    play({boss(params), companion()});
+    // She stands in the boss's way up, with a shot of its a few updates above her.
+    constexpr std::int16_t kAbove = kBossY - 60;
+    player().setPosition(kBossX, kAbove);
+    player().setHealth(1);
+    Actor& falling = placeShot(PROJECTILE_RING, kBossX, kAbove - 30, FACING_DOWN, true);
+    falling.setSpeed(kRingSpeed);
+    shootBoss();
+    frame();
+    ASSERT_EQ(bossActor().stateAs<BossState>(), BossState::Dying);
+    EXPECT_FALSE(falling.isEnabled()) << "its shot in flight went with it";
+    for (std::int32_t i = 0; i < 200 && m_world->state() == WORLD_STATE_PLAYING; ++i) {
+        frame();
+        ASSERT_EQ(player().health(), 1) << "update " << i << " of its fall";
+    }
+    EXPECT_EQ(m_world->state(), WORLD_STATE_TICKER);
+}
+
 }  // namespace
 }  // namespace boss_test
