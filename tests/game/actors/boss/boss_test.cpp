@@ -327,13 +327,18 @@ TEST_F(BossFightTest, OnceFallenNeitherItsShotsInFlightNorItsRiseHurtThePlayer) 
     player().setHealth(1);
     Actor& falling = placeShot(PROJECTILE_RING, kBossX, kAbove - 30, FACING_DOWN, true);
     falling.setSpeed(kRingSpeed);
+    // And a bomb of its that has landed beside her, about to burst.
+    Actor& bomb = placeShot(PROJECTILE_BOMB, kBossX + 30, kAbove, FACING_DOWN, true);
+    bomb.setState(kImpact);
     shootBoss();
     frame();
     ASSERT_EQ(bossActor().stateAs<BossState>(), BossState::Dying);
     EXPECT_FALSE(falling.isEnabled()) << "its shot in flight went with it";
+    EXPECT_FALSE(bomb.isEnabled()) << "and its bomb";
     for (std::int32_t i = 0; i < 200 && m_world->state() == WORLD_STATE_PLAYING; ++i) {
         frame();
         ASSERT_EQ(player().health(), 1) << "update " << i << " of its fall";
+        for (const Actor* shot : shots()) ASSERT_FALSE(shot->isHostile()) << "update " << i << ": a burst";
     }
     EXPECT_EQ(m_world->state(), WORLD_STATE_TICKER);
 }
